@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs everything the project needs on Debian 12, as root (or through sudo).
+# Safe to run again: it installs only what is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config
+  # back end
+  nlohmann-json3-dev libyaml-cpp-dev libbrotli-dev libcurl4-openssl-dev libsecret-1-dev libidn2-dev
+  # desktop shell
+  libgtk-3-dev libwebkit2gtk-4.1-dev libkeybinder-3.0-dev libayatana-appindicator3-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev python3 python3-yaml dbus dbus-x11 gnome-keyring
+  xvfb xauth xdotool x11-utils imagemagick chromium
+)
+# Debian's own Node.js only when none is installed; a newer one may already be there.
+command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  "${as_root[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The document's dependencies, exactly as locked.
+if [ -f ui/package-lock.json ]; then
+  stamp=ui/node_modules/.tessarindo-lock
+  if ! cmp -s ui/package-lock.json "$stamp" 2>/dev/null; then
+    (cd ui && npm ci --no-audit --no-fund)
+    cp ui/package-lock.json "$stamp"
+  fi
+fi

@@ -1,0 +1,16 @@
+#include "core/command_error.h"
+
+#include <cstring>
+
+namespace ts {
+
+std::string osErrorMessage(int errnum) {
+    char buf[256];
+    // GNU strerror_r may return a static string instead of filling buf.
+    const char* text = strerror_r(errnum, buf, sizeof buf);
+    return std::string(text) + " (os error " + std::to_string(errnum) + ")";
+}
+
+void throwOsError(int errnum) { throw CommandError(osErrorMessage(errnum)); }
+
+}  // namespace ts
