@@ -37,7 +37,11 @@ std::optional<std::string> checkId(const Json& v) {
         if (v.get<std::uint64_t>() > 0xFFFFFFFFull) return "invalid value: " + describe(v) + ", expected u32";
         return std::nullopt;
     }
-    if (v.is_number_integer()) return "invalid value: " + describe(v) + ", expected u32";
+    if (v.is_number_integer()) {  // signed storage, as built in code rather than parsed
+        const auto n = v.get<std::int64_t>();
+        if (n < 0 || n > 0xFFFFFFFFll) return "invalid value: " + describe(v) + ", expected u32";
+        return std::nullopt;
+    }
     if (v.is_number_float()) {
         const double d = v.get<double>();
         // A whole number written with a fraction part (3.0) is still a whole number.
