@@ -1,0 +1,32 @@
+// The quick-input shortcut that is actually registered, or none, behind a
+// mutex, and the registration that replaces it with rollback.
+#pragma once
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/global_hotkeys.h"
+
+namespace ts {
+
+class QuickHotkey {
+public:
+    std::optional<Shortcut> current() const;
+
+    // Parses `accelerator` and makes it the registered quick shortcut, calling
+    // onPress on each press. An equal shortcut is kept as it is. When the
+    // service refuses the new one, the previous one is registered again.
+    // Throws CommandError with one of:
+    //   "キーの指定を解釈できません: {parse problem}"
+    //   "内部状態を取得できません"
+    //   "このキーは他のアプリが使用中の可能性があります ({refusal})"
+    void replace(GlobalHotkeys& hotkeys, const std::string& accelerator,
+                 const std::function<void()>& onPress);
+
+private:
+    mutable std::mutex mutex_;
+    std::optional<Shortcut> shortcut_;
+};
+
+}  // namespace ts
