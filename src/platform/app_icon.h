@@ -4,8 +4,9 @@
 
 namespace ts {
 
-// The 256-pixel PNG of the installed icon theme next to the executable's
-// prefix, else the one in the build tree; empty when neither exists.
+// The 256-pixel PNG installed under the executable's prefix
+// (<prefix>/share/icons/hicolor/256x256/apps/tessarindo.png), else the one in
+// the source tree the program was built from; empty when neither exists.
 std::filesystem::path appIconPath();
 
 }  // namespace ts

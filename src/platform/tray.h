@@ -21,9 +21,9 @@ struct TraySpec {
     std::string title;               // shown as the tooltip where the host shows one
     std::vector<TrayMenuItem> items; // in menu order
     std::function<void(const std::string& id)> onMenuItem;
-    // A click that should show or hide the main window: the primary button
-    // where the host reports it, the middle button on hosts that open the
-    // menu on a primary click.
+    // A primary click on the icon, where the host reports one. Hosts that
+    // open the menu on every click instead let a middle click activate the
+    // first menu item.
     std::function<void()> onToggle;
 };
 

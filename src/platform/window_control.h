@@ -14,7 +14,8 @@ public:
     virtual ~WindowControl() = default;
 
     // Whether the window is shown (a minimised window counts as shown);
-    // nothing when there is no such window or the question fails.
+    // nothing when there is no window with that label. Callers also use it
+    // to find out whether the window exists.
     virtual std::optional<bool> isVisible(const std::string& label) = 0;
     virtual void show(const std::string& label) = 0;
     virtual void hide(const std::string& label) = 0;

@@ -1,0 +1,21 @@
+// Tray for tests: keeps what it was created with, or refuses with `failure`.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/tray.h"
+
+namespace ts {
+
+class FakeTray : public Tray {
+public:
+    std::optional<std::string> failure;
+    std::optional<TraySpec> created;
+
+    void create(const TraySpec& spec) override {
+        if (failure) throw TrayError(*failure);
+        created = spec;
+    }
+};
+
+}  // namespace ts
