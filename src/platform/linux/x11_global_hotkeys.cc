@@ -160,7 +160,7 @@ namespace {
 struct XSource {
     GSource base;
     Display* display;
-    X11GlobalHotkeys* owner;
+    X11GlobalHotkeys::Impl* impl;
 };
 
 gboolean xPrepare(GSource* source, gint* timeout) {
@@ -173,7 +173,7 @@ gboolean xCheck(GSource* source) {
 }
 
 gboolean xDispatch(GSource* source, GSourceFunc, gpointer) {
-    reinterpret_cast<XSource*>(source)->owner->dispatchPending();
+    reinterpret_cast<XSource*>(source)->impl->dispatchPending();
     return G_SOURCE_CONTINUE;
 }
 
@@ -194,7 +194,7 @@ X11GlobalHotkeys::X11GlobalHotkeys(const std::string& displayName) : impl_(std::
     impl_->source = g_source_new(&xSourceFuncs, sizeof(XSource));
     auto* xsource = reinterpret_cast<XSource*>(impl_->source);
     xsource->display = impl_->display;
-    xsource->owner = this;
+    xsource->impl = impl_.get();
     g_source_add_unix_fd(impl_->source, ConnectionNumber(impl_->display), G_IO_IN);
     g_source_attach(impl_->source, nullptr);
 }
@@ -234,6 +234,9 @@ void X11GlobalHotkeys::unregisterShortcut(const Shortcut& shortcut) {
     }
 }
 
-void X11GlobalHotkeys::dispatchPending() { impl_->dispatchPending(); }
+void X11GlobalHotkeys::sync() {
+    XSync(impl_->display, False);
+    impl_->dispatchPending();
+}
 
 }  // namespace ts

@@ -28,12 +28,14 @@ public:
     void registerShortcut(const Shortcut& shortcut, std::function<void()> onPress) override;
     void unregisterShortcut(const Shortcut& shortcut) override;
 
-    // Handles every event that has already arrived; normally the main loop
-    // does this.
-    void dispatchPending();
+    // Makes a round trip to the server and handles every event that came
+    // before its answer. The main loop handles events by itself; this is for
+    // callers that must know that a press has been seen.
+    void sync();
+
+    struct Impl;
 
 private:
-    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,0 +1,50 @@
+#include "control/quick_key_config.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace ts {
+namespace {
+
+class QuickKeyConfig : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("quick-key-" + std::to_string(getpid()));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(QuickKeyConfig, TakesUsableTextAsStoredAndFallsBackOtherwise) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"quickKey: Alt+Q\n", "Alt+Q"},
+        {"theme: dark\nquickKey: \"  ctrl + shift + k \"\nopacity: 0.9\n", "  ctrl + shift + k "},
+        {"quickKey: '   '\n", "Ctrl+Shift+N"},
+        {"quickKey: \"\\u3000\\t\"\n", "Ctrl+Shift+N"},
+        {"quickKey: ''\n", "Ctrl+Shift+N"},
+        {"quickKey:\n", "Ctrl+Shift+N"},
+        {"quickKey: [Ctrl, N]\n", "Ctrl+Shift+N"},
+        {"quickKey: {key: N}\n", "Ctrl+Shift+N"},
+        {"theme: dark\n", "Ctrl+Shift+N"},
+        {"- quickKey: Alt+Q\n", "Ctrl+Shift+N"},
+        {"Alt+Q\n", "Ctrl+Shift+N"},
+        {"quickKey: [unclosed\n", "Ctrl+Shift+N"},
+        {"", "Ctrl+Shift+N"},
+    };
+    for (const auto& [yaml, expected] : cases) {
+        SCOPED_TRACE(yaml);
+        std::ofstream(dir / "config.yaml") << yaml;
+        EXPECT_EQ(readQuickKey(dir), expected);
+    }
+}
+
+TEST_F(QuickKeyConfig, MissingOrUnreadableFileGivesTheDefault) {
+    EXPECT_EQ(readQuickKey(dir), "Ctrl+Shift+N");
+    std::filesystem::create_directory(dir / "config.yaml");
+    EXPECT_EQ(readQuickKey(dir), "Ctrl+Shift+N");
+    EXPECT_EQ(readQuickKey(dir / "missing-folder"), "Ctrl+Shift+N");
+}
+
+}  // namespace
+}  // namespace ts
