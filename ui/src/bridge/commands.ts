@@ -1,0 +1,73 @@
+// One thin wrapper per back-end command. Each takes the arguments in the
+// order of the command index and sends them under exactly the index's keys.
+// Nothing else in the document names a command.
+import { invoke } from './bridge';
+
+export interface BoardPage {
+  id: number;
+  content: string;
+}
+
+export interface ImageFile {
+  data: string;
+  mime: string;
+}
+
+/** A rectangle in the document's CSS pixels, relative to the main window's client area. */
+export interface PaneBounds {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
+// Storage documents. The loads answer what is stored, unchecked: the store checks shapes.
+export const loadBoards = () => invoke<BoardPage[]>('load_boards');
+export const saveBoard = (id: number, content: string) => invoke<null>('save_board', { id, content });
+export const deleteBoard = (id: number) => invoke<null>('delete_board', { id });
+export const loadTasks = () => invoke<unknown>('load_tasks');
+export const saveTasks = (tasks: unknown) => invoke<null>('save_tasks', { tasks });
+export const loadConfig = () => invoke<unknown>('load_config');
+export const saveConfig = (config: unknown) => invoke<null>('save_config', { config });
+export const loadMemoIndex = () => invoke<unknown>('load_memo_index');
+export const saveMemoIndex = (index: unknown) => invoke<null>('save_memo_index', { index });
+export const loadAiSessions = () => invoke<unknown>('load_ai_sessions');
+export const saveAiSessions = (sessions: unknown) => invoke<null>('save_ai_sessions', { sessions });
+export const getDataDir = () => invoke<string>('get_data_dir');
+
+// Photos.
+export const listPhotos = (memoId: number) => invoke<string[]>('list_photos', { memoId });
+export const photoPaths = (memoId: number) => invoke<string[]>('photo_paths', { memoId });
+export const photosRoot = () => invoke<string>('photos_root');
+export const readImageFile = (path: string) => invoke<ImageFile>('read_image_file', { path });
+export const loadPhoto = (memoId: number, name: string) => invoke<string>('load_photo', { memoId, name });
+export const savePhoto = (memoId: number, data: string, ext: string) =>
+  invoke<string>('save_photo', { memoId, data, ext });
+export const deletePhoto = (memoId: number, name: string) => invoke<null>('delete_photo', { memoId, name });
+export const deleteMemoPhotos = (memoId: number) => invoke<null>('delete_memo_photos', { memoId });
+
+// Quick window.
+export const setQuickShortcut = (accelerator: string) => invoke<null>('set_quick_shortcut', { accelerator });
+export const hideQuick = () => invoke<null>('hide_quick');
+
+// Browser pane and AI web windows. Optional arguments are left out, not sent as undefined.
+export const openAiWeb = (site: string) => invoke<null>('open_ai_web', { site });
+export const browserShow = (bounds: PaneBounds, url?: string) =>
+  invoke<null>('browser_show', url === undefined ? { bounds } : { bounds, url });
+export const browserBounds = (bounds: PaneBounds) => invoke<null>('browser_bounds', { bounds });
+export const browserHide = () => invoke<null>('browser_hide');
+export const browserNavigate = (url: string) => invoke<string>('browser_navigate', { url });
+export const browserAction = (action: string) => invoke<null>('browser_action', { action });
+export const browserCurrentUrl = () => invoke<string>('browser_current_url');
+
+// AI services.
+export const aiSetKey = (key: string) => invoke<null>('ai_set_key', { key });
+export const aiHasKey = () => invoke<boolean>('ai_has_key');
+export const aiDeleteKey = () => invoke<null>('ai_delete_key');
+export const aiSend = (messages: unknown[], system: string, images?: unknown[] | null) =>
+  invoke<null>('ai_send', images == null ? { messages, system } : { messages, system, images });
+export const aiSendCli = (command: string, prompt: string) => invoke<null>('ai_send_cli', { command, prompt });
+export const aiCancel = () => invoke<null>('ai_cancel');
+export const aiCliStatus = (provider: string) => invoke<unknown>('ai_cli_status', { provider });
+export const aiCliLogin = (provider: string) => invoke<unknown>('ai_cli_login', { provider });
+export const aiPluginList = (provider: string) => invoke<unknown>('ai_plugin_list', { provider });

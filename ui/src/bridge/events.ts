@@ -1,0 +1,58 @@
+// Typed listeners and emitters for the events between the windows and the
+// back end. Payloads are checked here, so handlers get only sound values.
+import { invoke, listen } from './bridge';
+
+export type Mode = 'board' | 'tasks' | 'ai';
+export const MODES: readonly Mode[] = ['board', 'tasks', 'ai'];
+
+export function isMode(value: unknown): value is Mode {
+  return MODES.includes(value as Mode);
+}
+
+type Unlisten = () => void;
+
+const isPageId = (value: unknown): value is number =>
+  typeof value === 'number' && Number.isInteger(value) && value >= 0 && value <= 0xffffffff;
+
+export const onQuickOpen = (handler: () => void): Unlisten => listen('quick:open', () => handler());
+
+/** A mode hotkey; a payload that names no mode is dropped. */
+export const onHotkeyMode = (handler: (mode: Mode) => void): Unlisten =>
+  listen('hotkey:mode', (payload) => {
+    if (isMode(payload)) handler(payload);
+  });
+
+export const onHotkeyLock = (handler: () => void): Unlisten => listen('hotkey:lock', () => handler());
+
+export const onBrowserUrl = (handler: (url: string) => void): Unlisten =>
+  listen('browser:url', (payload) => {
+    if (typeof payload === 'string') handler(payload);
+  });
+
+export const onAiDelta = (handler: (text: string) => void): Unlisten =>
+  listen('ai:delta', (payload) => {
+    if (typeof payload === 'string') handler(payload);
+  });
+
+export const onAiDone = (handler: () => void): Unlisten => listen('ai:done', () => handler());
+
+export const onTasksChanged = (handler: () => void): Unlisten => listen('data:tasks-changed', () => handler());
+
+export const onMemoChanged = (handler: (id: number) => void): Unlisten =>
+  listen('data:memo-changed', (payload) => {
+    if (isPageId(payload)) handler(payload);
+  });
+
+/** The own window gained (true) or lost (false) focus; sent to this document only. */
+export const onWindowFocus = (handler: (focused: boolean) => void): Unlisten =>
+  listen('window:focus', (payload) => {
+    if (typeof payload === 'boolean') handler(payload);
+  });
+
+/** The program is about to exit; the listener must answer with `quitReady`. */
+export const onAppQuit = (handler: () => void): Unlisten => listen('app:quit', () => handler());
+
+const emit = (event: string, payload: unknown) => invoke<null>('event:emit', { event, payload });
+
+export const emitTasksChanged = () => emit('data:tasks-changed', null);
+export const emitMemoChanged = (id: number) => emit('data:memo-changed', id);

@@ -1,0 +1,25 @@
+// Typed wrappers for the shell's built-in operations: the own window,
+// autostart, the file-open dialog and the quit handshake.
+import type { OpenDialogOptions, PhysicalSize } from '../bridge-api';
+import { invoke } from './bridge';
+
+export type { OpenDialogOptions, PhysicalSize };
+
+export const startDragging = () => invoke<null>('window:start_dragging');
+export const toggleMaximize = () => invoke<null>('window:toggle_maximize');
+/** Resolves once the shell has applied the size. */
+export const setWindowSize = (width: number, height: number, physical: boolean) =>
+  invoke<null>('window:set_size', { width, height, physical });
+export const outerSize = () => invoke<PhysicalSize>('window:outer_size');
+export const scaleFactor = () => invoke<number>('window:scale_factor');
+export const setAlwaysOnTop = (value: boolean) => invoke<null>('window:set_always_on_top', { value });
+
+export const autostartIsEnabled = () => invoke<boolean>('autostart:is_enabled');
+export const autostartEnable = () => invoke<null>('autostart:enable');
+export const autostartDisable = () => invoke<null>('autostart:disable');
+
+export const openDialog = (options: OpenDialogOptions) =>
+  invoke<string | string[] | null>('dialog:open', { ...options });
+
+/** Tells the shell that this document is ready for the program to exit. */
+export const quitReady = () => invoke<null>('app:quit_ready');

@@ -1,0 +1,289 @@
+// An in-memory stand-in for the shell's bridge, for unit tests and for the
+// browser tests (which inject this file into the page before its scripts).
+// It keeps the stored documents the way the back end's storage commands do
+// (defaults, shapes, JSON round trips, argument checks), a controllable own
+// window, and the event channel. Calls can be made to fail or to wait.
+//
+// The file has no runtime imports so that it can be injected on its own.
+import type { TessarindoBridge } from '../bridge-api';
+
+export interface FakeFiles {
+  /** Page texts by id, as the page files hold them. */
+  boards?: Record<string, string>;
+  /** The stored values; a key left out means the file does not exist. */
+  tasks?: unknown;
+  config?: unknown;
+  memoIndex?: unknown;
+  aiSessions?: unknown;
+}
+
+export interface FakeOptions {
+  label?: string;
+  files?: FakeFiles;
+  dataDir?: string;
+  /** The own window: outer size in physical pixels and scale factor. */
+  window?: { width: number; height: number; scale: number };
+  autostart?: boolean;
+  /** Answers of `read_image_file` by path. */
+  imageFiles?: Record<string, { data: string; mime: string }>;
+  /** The answer of the file-open dialog. */
+  dialogAnswer?: string | string[] | null;
+}
+
+export interface FakeWindow {
+  width: number;
+  height: number;
+  scale: number;
+  alwaysOnTop: boolean | null;
+  drags: number;
+  /** Every size applied, in physical pixels, in order. */
+  sizes: Array<{ width: number; height: number }>;
+}
+
+export interface FakeDocuments {
+  boards: Map<number, string>;
+  tasks: unknown;
+  config: unknown;
+  memoIndex: unknown;
+  aiSessions: unknown;
+  photos: Map<number, Map<string, string>>;
+}
+
+export interface FakeCall {
+  name: string;
+  args: Record<string, unknown>;
+}
+
+export interface FakeBridge extends TessarindoBridge {
+  readonly docs: FakeDocuments;
+  readonly window: FakeWindow;
+  readonly calls: FakeCall[];
+  readonly emitted: Array<{ event: string; payload: unknown }>;
+  readonly state: { autostart: boolean; quickShortcut: string | null; quickHidden: number; quitReady: number };
+  /** Makes the next `times` calls of `name` fail with `message` (every call when `times` is left out); null clears. */
+  fail(name: string, message: string | null, times?: number): void;
+  /** Holds every call of `name` (issued now or later) until `release`. */
+  hold(name: string): void;
+  release(name: string): void;
+  /** Delivers an event to this document's listeners, as the shell does. */
+  emit(event: string, payload?: unknown): void;
+  listening(event: string): boolean;
+  callsOf(name: string): Array<Record<string, unknown>>;
+}
+
+type ArgType = 'id' | 'string' | 'array' | 'any' | 'bounds' | 'bool' | 'object';
+type ArgSpec = [key: string, type: ArgType, optional?: boolean];
+type Handler = (args: Record<string, unknown>) => unknown;
+
+const U32_MAX = 4294967295;
+
+function typeMismatch(type: ArgType, value: unknown): string | null {
+  switch (type) {
+    case 'id':
+      return Number.isInteger(value) && (value as number) >= 0 && (value as number) <= U32_MAX
+        ? null
+        : `invalid type: ${JSON.stringify(value)}, expected u32`;
+    case 'string':
+      return typeof value === 'string' ? null : `invalid type: ${JSON.stringify(value)}, expected a string`;
+    case 'array':
+      return Array.isArray(value) ? null : `invalid type: ${JSON.stringify(value)}, expected a sequence`;
+    case 'bool':
+      return typeof value === 'boolean' ? null : `invalid type: ${JSON.stringify(value)}, expected a boolean`;
+    case 'object':
+      return value !== null && typeof value === 'object' ? null : `invalid type: ${JSON.stringify(value)}, expected a map`;
+    case 'bounds': {
+      const b = value as Record<string, unknown> | null;
+      const ok = !!b && ['x', 'y', 'width', 'height'].every((k) => typeof b[k] === 'number');
+      return ok ? null : `invalid type: ${JSON.stringify(value)}, expected struct PaneBounds`;
+    }
+    default:
+      return null;
+  }
+}
+
+function checkArgs(name: string, specs: ArgSpec[], args: Record<string, unknown>): string | null {
+  for (const [key, type, optional] of specs) {
+    const value = args[key];
+    if (value === undefined || (optional && value === null)) {
+      if (optional) continue;
+      return `invalid args \`${key}\` for command \`${name}\`: command ${name} missing required key ${key}`;
+    }
+    const detail = typeMismatch(type, value);
+    if (detail) return `invalid args \`${key}\` for command \`${name}\`: ${detail}`;
+  }
+  return null;
+}
+
+/** What crossing the channel does to a value: a JSON round trip. */
+function wire<T>(value: T): T {
+  return value === undefined ? (null as T) : JSON.parse(JSON.stringify(value));
+}
+
+export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
+  const files = options.files ?? {};
+  const docs: FakeDocuments = {
+    boards: new Map(Object.entries(files.boards ?? {}).map(([id, text]) => [Number(id), text])),
+    tasks: wire(files.tasks),
+    config: wire(files.config),
+    memoIndex: wire(files.memoIndex),
+    aiSessions: wire(files.aiSessions),
+    photos: new Map(),
+  };
+  // `undefined` marks a document that has no file yet.
+  for (const key of ['tasks', 'config', 'memoIndex', 'aiSessions'] as const) {
+    if (!(key in files)) docs[key] = undefined;
+  }
+  const dataDir = options.dataDir ?? '/home/user/.local/share/Tessarindo';
+  const win: FakeWindow = {
+    width: options.window?.width ?? 342,
+    height: options.window?.height ?? 480,
+    scale: options.window?.scale ?? 1,
+    alwaysOnTop: null,
+    drags: 0,
+    sizes: [],
+  };
+  const state = { autostart: options.autostart ?? false, quickShortcut: null as string | null, quickHidden: 0, quitReady: 0 };
+  const calls: FakeCall[] = [];
+  const emitted: Array<{ event: string; payload: unknown }> = [];
+  const failures = new Map<string, { message: string; times: number }>();
+  const held = new Map<string, Array<() => void>>();
+  const listeners = new Map<string, Set<(payload: unknown) => void>>();
+  let photoCounter = 0;
+
+  const photosOf = (memoId: number) => {
+    let photos = docs.photos.get(memoId);
+    if (!photos) docs.photos.set(memoId, (photos = new Map()));
+    return photos;
+  };
+  const missingPhoto = () => {
+    throw 'No such file or directory (os error 2)';
+  };
+
+  const deliver = (event: string, payload: unknown) => {
+    for (const handler of [...(listeners.get(event) ?? [])]) handler(wire(payload));
+  };
+
+  const commands: Record<string, [ArgSpec[], Handler]> = {
+    load_boards: [[], () => {
+      const pages = [...docs.boards.entries()].sort((a, b) => a[0] - b[0]).map(([id, content]) => ({ id, content }));
+      return pages.length ? pages : [{ id: 1, content: '' }];
+    }],
+    save_board: [[['id', 'id'], ['content', 'string']], (a) => void docs.boards.set(a.id as number, a.content as string)],
+    delete_board: [[['id', 'id']], (a) => void docs.boards.delete(a.id as number)],
+    load_tasks: [[], () => docs.tasks ?? []],
+    save_tasks: [[['tasks', 'any']], (a) => void (docs.tasks = a.tasks)],
+    load_config: [[], () => docs.config ?? {}],
+    save_config: [[['config', 'any']], (a) => void (docs.config = a.config)],
+    load_memo_index: [[], () => docs.memoIndex ?? null],
+    save_memo_index: [[['index', 'any']], (a) => void (docs.memoIndex = a.index)],
+    load_ai_sessions: [[], () => docs.aiSessions ?? []],
+    save_ai_sessions: [[['sessions', 'any']], (a) => void (docs.aiSessions = a.sessions)],
+    get_data_dir: [[], () => dataDir],
+    list_photos: [[['memoId', 'id']], (a) => [...photosOf(a.memoId as number).keys()].sort()],
+    photo_paths: [[['memoId', 'id']], (a) =>
+      [...photosOf(a.memoId as number).keys()].sort().map((n) => `${dataDir}/photos/memo-${a.memoId}/${n}`)],
+    photos_root: [[], () => `${dataDir}/photos`],
+    read_image_file: [[['path', 'string']], (a) => options.imageFiles?.[a.path as string] ?? missingPhoto()],
+    load_photo: [[['memoId', 'id'], ['name', 'string']], (a) =>
+      photosOf(a.memoId as number).get(a.name as string) ?? missingPhoto()],
+    save_photo: [[['memoId', 'id'], ['data', 'string'], ['ext', 'string']], (a) => {
+      const name = `photo-${++photoCounter}.${a.ext}`;
+      photosOf(a.memoId as number).set(name, a.data as string);
+      return name;
+    }],
+    delete_photo: [[['memoId', 'id'], ['name', 'string']], (a) => void photosOf(a.memoId as number).delete(a.name as string)],
+    delete_memo_photos: [[['memoId', 'id']], (a) => void docs.photos.delete(a.memoId as number)],
+    set_quick_shortcut: [[['accelerator', 'string']], (a) => void (state.quickShortcut = a.accelerator as string)],
+    hide_quick: [[], () => void state.quickHidden++],
+    open_ai_web: [[['site', 'string']], () => null],
+    browser_show: [[['bounds', 'bounds'], ['url', 'string', true]], () => null],
+    browser_bounds: [[['bounds', 'bounds']], () => null],
+    browser_hide: [[], () => null],
+    browser_navigate: [[['url', 'string']], (a) => a.url],
+    browser_action: [[['action', 'string']], () => null],
+    browser_current_url: [[], () => 'https://claude.ai/new'],
+    ai_set_key: [[['key', 'string']], () => null],
+    ai_has_key: [[], () => false],
+    ai_delete_key: [[], () => null],
+    ai_send: [[['messages', 'array'], ['system', 'string'], ['images', 'array', true]], () => null],
+    ai_send_cli: [[['command', 'string'], ['prompt', 'string']], () => null],
+    ai_cancel: [[], () => null],
+    ai_cli_status: [[['provider', 'string']], () => null],
+    ai_cli_login: [[['provider', 'string']], () => null],
+    ai_plugin_list: [[['provider', 'string']], () => null],
+
+    'window:start_dragging': [[], () => void win.drags++],
+    'window:toggle_maximize': [[], () => null],
+    'window:set_size': [[['width', 'any'], ['height', 'any'], ['physical', 'bool']], (a) => {
+      const k = a.physical ? 1 : win.scale;
+      win.width = Math.round((a.width as number) * k);
+      win.height = Math.round((a.height as number) * k);
+      win.sizes.push({ width: win.width, height: win.height });
+    }],
+    'window:outer_size': [[], () => ({ width: win.width, height: win.height })],
+    'window:scale_factor': [[], () => win.scale],
+    'window:set_always_on_top': [[['value', 'bool']], (a) => void (win.alwaysOnTop = a.value as boolean)],
+    'event:listen': [[['event', 'string']], () => null],
+    'event:unlisten': [[['event', 'string']], () => null],
+    'event:emit': [[['event', 'string'], ['payload', 'any', true]], (a) => {
+      emitted.push({ event: a.event as string, payload: a.payload ?? null });
+      // Every window hears a broadcast, this one included.
+      queueMicrotask(() => deliver(a.event as string, a.payload ?? null));
+    }],
+    'autostart:is_enabled': [[], () => state.autostart],
+    'autostart:enable': [[], () => void (state.autostart = true)],
+    'autostart:disable': [[], () => void (state.autostart = false)],
+    'dialog:open': [[], () => options.dialogAnswer ?? null],
+    'app:quit_ready': [[], () => void state.quitReady++],
+  };
+
+  async function run(name: string, args: Record<string, unknown>): Promise<unknown> {
+    const gate = held.get(name);
+    if (gate) await new Promise<void>((resolve) => gate.push(resolve));
+    const command = commands[name];
+    if (!command) throw `Command ${name} not found`;
+    const problem = checkArgs(name, command[0], args);
+    if (problem) throw problem;
+    const failure = failures.get(name);
+    if (failure) {
+      if (--failure.times <= 0) failures.delete(name);
+      throw failure.message;
+    }
+    return wire(command[1](wire(args)));
+  }
+
+  return {
+    label: options.label ?? 'main',
+    docs,
+    window: win,
+    calls,
+    emitted,
+    state,
+    invoke(name, args = {}) {
+      calls.push({ name, args: wire(args) });
+      return run(name, args);
+    },
+    listen(event, handler) {
+      let set = listeners.get(event);
+      if (!set) listeners.set(event, (set = new Set()));
+      const wrapped = (payload: unknown) => handler(payload);
+      set.add(wrapped);
+      return () => void set.delete(wrapped);
+    },
+    fail(name, message, times = Infinity) {
+      if (message === null) failures.delete(name);
+      else failures.set(name, { message, times });
+    },
+    hold(name) {
+      if (!held.has(name)) held.set(name, []);
+    },
+    release(name) {
+      const waiting = held.get(name) ?? [];
+      held.delete(name);
+      for (const resume of waiting) resume();
+    },
+    emit: deliver,
+    listening: (event) => (listeners.get(event)?.size ?? 0) > 0,
+    callsOf: (name) => calls.filter((c) => c.name === name).map((c) => c.args),
+  };
+}
