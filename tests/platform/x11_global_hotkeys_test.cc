@@ -5,42 +5,22 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
 #include <glib.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 #include <vector>
 
+#include "xvfb_server.h"
+
 namespace ts {
 namespace {
 
-pid_t xvfbPid = 0;
-std::string displayName;
-
-int spawn(const std::vector<std::string>& argv) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        if (!displayName.empty()) setenv("DISPLAY", displayName.c_str(), 1);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-int run(const std::vector<std::string>& argv) {
-    int status = 0;
-    waitpid(spawn(argv), &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int run(std::initializer_list<std::string> words) {
+    std::vector<const char*> argv;
+    for (const auto& w : words) argv.push_back(w.c_str());
+    argv.push_back(nullptr);
+    return runOnTestDisplay(argv.data());
 }
 
 int firstError = 0;
@@ -62,34 +42,10 @@ int grabElsewhere(Display* other, KeySym sym, unsigned mask) {
 
 class X11GlobalHotkeysTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (access("/usr/bin/Xvfb", X_OK) != 0) return;
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        // Xvfb picks a free display number and writes it to the pipe once ready.
-        xvfbPid = spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-noreset",
-                         "-screen", "0", "640x480x24"});
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        displayName = ":" + number;
-    }
-
-    static void TearDownTestSuite() {
-        if (xvfbPid > 0) {
-            kill(xvfbPid, SIGTERM);
-            waitpid(xvfbPid, nullptr, 0);
-        }
-        displayName.clear();
-    }
-
     void SetUp() override {
-        if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
-        hotkeys = std::make_unique<X11GlobalHotkeys>(displayName);
-        other = XOpenDisplay(displayName.c_str());
+        if (testDisplay().empty()) GTEST_SKIP() << "Xvfb is not installed";
+        hotkeys = std::make_unique<X11GlobalHotkeys>(testDisplay());
+        other = XOpenDisplay(testDisplay().c_str());
         ASSERT_NE(other, nullptr);
     }
 
