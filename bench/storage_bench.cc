@@ -1,0 +1,86 @@
+// Prints milliseconds per call (median) of the storage commands on documents
+// of a realistic large size: load_boards with 100 pages of 5 KB, save_tasks
+// and load_tasks with 2,000 tasks. Runs in a fresh temporary base directory.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "app/app_commands.h"
+
+namespace {
+
+ts::Json makeTasks(int count) {
+    std::mt19937 rng(7);
+    ts::Json tasks = ts::Json::array();
+    for (int i = 0; i < count; ++i) {
+        char id[40];
+        std::snprintf(id, sizeof id, "%08x-%04x-4%03x-8%03x-%012x", unsigned(rng()), unsigned(rng() & 0xFFFF),
+                      unsigned(rng() & 0xFFF), unsigned(rng() & 0xFFF), unsigned(rng()));
+        ts::Json task = {{"id", id},
+                         {"title", "明日の打ち合わせ資料を準備する " + std::to_string(i)},
+                         {"done", i % 3 == 0},
+                         {"order", i},
+                         {"priority", int(rng() % 4)},
+                         {"allDay", i % 2 == 0},
+                         {"due", "2025-07-" + std::to_string(10 + i % 19)},
+                         {"dueTime", "15:00"}};
+        if (i % 3 == 0) task["doneAt"] = "2025-07-10T03:04:05.123Z";
+        tasks.push_back(task);
+    }
+    return tasks;
+}
+
+template <typename F>
+double medianMs(int runs, F&& call) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void check(const ts::Outcome& outcome) {
+    if (!outcome.ok) {
+        std::fprintf(stderr, "command failed: %s\n", outcome.message.c_str());
+        std::exit(1);
+    }
+}
+
+}  // namespace
+
+int main() {
+    char pattern[] = "/tmp/tessarindo-bench-XXXXXX";
+    if (!::mkdtemp(pattern)) return 1;
+    const std::filesystem::path base = pattern;
+
+    ts::AppServices services;
+    services.baseDir = [base] { return base; };
+    ts::CommandRegistry registry;
+    ts::registerAppCommands(registry, services);
+
+    std::string page;
+    while (page.size() < 5000) page += "- 買い物リスト: 牛乳、卵、パン\n# 見出し\n";
+    page.resize(5000);
+    for (int id = 1; id <= 100; ++id) check(registry.invoke("save_board", {{"id", id}, {"content", page}}));
+    const ts::Json tasks = {{"tasks", makeTasks(2000)}};
+    check(registry.invoke("save_tasks", tasks));
+
+    const double loadBoards = medianMs(51, [&] { check(registry.invoke("load_boards", ts::Json::object())); });
+    const double saveTasks = medianMs(51, [&] { check(registry.invoke("save_tasks", tasks)); });
+    const double loadTasks = medianMs(51, [&] { check(registry.invoke("load_tasks", ts::Json::object())); });
+    const auto yamlBytes = std::filesystem::file_size(base / "tasks.yaml");
+
+    std::printf("load_boards (100 pages of 5 KB): %.2f ms\n", loadBoards);
+    std::printf("save_tasks  (2,000 tasks, %ju bytes of YAML): %.2f ms\n", std::uintmax_t(yamlBytes), saveTasks);
+    std::printf("load_tasks  (2,000 tasks): %.2f ms\n", loadTasks);
+    std::filesystem::remove_all(base);
+    return 0;
+}

@@ -1,0 +1,13 @@
+#include "app/app_commands.h"
+
+#include "storage/photo_commands.h"
+#include "storage/storage_commands.h"
+
+namespace ts {
+
+void registerAppCommands(CommandRegistry& registry, AppServices& services) {
+    registerStorageCommands(registry, services.baseDir);
+    registerPhotoCommands(registry, services.baseDir);
+}
+
+}  // namespace ts

@@ -1,0 +1,24 @@
+// The whole command set of the back end, assembled in one place. The shell
+// adds its own commands (set_quick_shortcut, hide_quick) to the same registry.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/command_registry.h"
+#include "core/events.h"
+#include "storage/base_dir.h"
+
+namespace ts {
+
+// What commands need besides their arguments.
+struct AppServices {
+    std::function<std::filesystem::path()> baseDir = defaultBaseDir;
+    EventSink* events = nullptr;
+    std::string apiBaseUrl;  // Messages API base address; empty = built-in default
+};
+
+// Registers the storage and photo commands.
+void registerAppCommands(CommandRegistry& registry, AppServices& services);
+
+}  // namespace ts

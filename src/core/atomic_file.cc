@@ -1,0 +1,116 @@
+#include "core/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+
+#include "core/command_error.h"
+
+namespace ts {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr int kMaxLinks = 40;  // as the kernel's own limit on link chains
+
+// The file a write to `path` would really change: symlinks followed one by
+// one, so a dangling link still names the file that is to be created.
+fs::path resolveLinks(fs::path path) {
+    for (int hops = 0; hops < kMaxLinks; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::error_code ec;
+        fs::path link = fs::read_symlink(path, ec);
+        if (ec) throwOsError(ec.value());
+        path = link.is_absolute() ? link : path.parent_path() / link;
+    }
+    throwOsError(ELOOP);
+}
+
+std::string randomSuffix() {
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 engine{std::random_device{}() ^ (std::uint64_t(::getpid()) << 32)};
+    std::string out;
+    for (int i = 0; i < 8; ++i) out += alphabet[engine() % (sizeof alphabet - 1)];
+    return out;
+}
+
+// A hidden name beside the target; the visible part is shortened so that a
+// long target name cannot push the temporary name past the file-name limit.
+fs::path tempNameFor(const fs::path& target) {
+    std::string base = target.filename().string().substr(0, 100);
+    return target.parent_path() / ("." + base + "." + randomSuffix() + ".tmp");
+}
+
+}  // namespace
+
+AtomicFileWriter::AtomicFileWriter(const fs::path& target) : target_(resolveLinks(target)) {
+    struct stat st {};
+    const bool exists = ::stat(target_.c_str(), &st) == 0;
+    if (exists) {
+        if (S_ISDIR(st.st_mode)) throwOsError(EISDIR);
+        // Renaming would replace even a read-only file; keep the user's protection.
+        if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) throwOsError(errno);
+    }
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        temp_ = tempNameFor(target_);
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && (errno != EEXIST || attempt > 100)) {
+            const int err = errno;
+            temp_.clear();
+            throwOsError(err);
+        }
+    }
+    // Best effort: a file system without permission bits still takes the content.
+    if (exists) (void)::fchmod(fd_, st.st_mode & 07777);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void AtomicFileWriter::fail(int errnum) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+    throwOsError(errnum);
+}
+
+void AtomicFileWriter::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(errno);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void AtomicFileWriter::commit() {
+    if (::fsync(fd_) != 0) fail(errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) fail(errno);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
+    temp_.clear();
+    // Make the rename itself durable; some file systems cannot sync a folder.
+    fs::path dir = target_.parent_path();
+    const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        (void)::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+void writeFileAtomic(const fs::path& target, std::string_view bytes) {
+    AtomicFileWriter writer(target);
+    writer.write(bytes);
+    writer.commit();
+}
+
+}  // namespace ts

@@ -1,0 +1,15 @@
+#include "storage/base_dir.h"
+
+#include <cstdlib>
+
+namespace ts {
+
+std::filesystem::path defaultBaseDir() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/') return std::filesystem::path(dataHome) / "Tessarindo";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return std::filesystem::path(home) / ".local/share/Tessarindo";
+    return "Tessarindo";
+}
+
+}  // namespace ts

@@ -1,0 +1,18 @@
+#include "storage/document_file.h"
+
+#include "core/atomic_file.h"
+#include "storage/file_ops.h"
+#include "storage/yaml_document.h"
+
+namespace ts {
+
+Json loadYamlDocument(const std::filesystem::path& file, const Json& whenMissing) {
+    if (!pathExists(file)) return whenMissing;
+    return readYamlText(readFile(file), whenMissing);
+}
+
+void saveYamlDocument(const std::filesystem::path& file, const Json& value) {
+    writeFileAtomic(file, toYaml(value));
+}
+
+}  // namespace ts

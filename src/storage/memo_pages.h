@@ -1,0 +1,27 @@
+// Memo pages: one file "board-{id}.md" per page in the boards folder, holding
+// exactly the page's text.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/json.h"
+
+namespace ts {
+
+// "board-{id}.md" with the id in plain decimal.
+std::string pageFileName(std::uint32_t id);
+
+// The id of a page file name: "board-", an optional single "+", decimal
+// digits (leading zeros allowed) up to 4294967295, ".md"; case-sensitive.
+std::optional<std::uint32_t> pageIdFromFileName(std::string_view name);
+
+// Every page file of the folder as {id, content}, ascending by id and stable
+// for equal ids. A page that cannot be read or is not UTF-8 has content "".
+// A folder without pages gives the single page {id 1, content ""}, which is
+// not created. Throws CommandError when the folder cannot be listed.
+Json loadPages(const std::filesystem::path& boardsDir);
+
+}  // namespace ts

@@ -1,0 +1,71 @@
+#include "storage/photo_library.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "core/atomic_file.h"
+#include "storage/file_ops.h"
+#include "storage/photo_names.h"
+#include "storage/trash.h"
+
+namespace ts {
+namespace fs = std::filesystem;
+namespace {
+
+std::string trashName(std::uint32_t memoId, const std::string& name) {
+    return "memo-" + std::to_string(memoId) + "-" + name;
+}
+
+}  // namespace
+
+fs::path PhotoLibrary::pageFolder(std::uint32_t memoId) const {
+    return root_ / ("memo-" + std::to_string(memoId));
+}
+
+std::vector<std::string> PhotoLibrary::list(std::uint32_t memoId) const {
+    const fs::path folder = pageFolder(memoId);
+    if (!pathExists(folder)) return {};
+    std::vector<std::string> names;
+    for (const DirEntry& entry : listFolder(folder)) {
+        const auto ext = nameExtension(entry.name);
+        if (entry.regularFile && ext && isPhotoExtension(lowerAscii(*ext))) names.push_back(entry.name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string PhotoLibrary::load(std::uint32_t memoId, const std::string& name) const {
+    return readFile(pageFolder(memoId) / name);
+}
+
+std::string PhotoLibrary::save(std::uint32_t memoId, std::string_view bytes, const std::string& lowerExt) const {
+    const fs::path folder = pageFolder(memoId);
+    createDirectories(folder);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    const std::string stamp = std::to_string(std::max<long long>(ms, 0));
+    const fs::path file = firstFreeName(folder, stamp + "." + lowerExt, [&](unsigned long long n) {
+        return stamp + "-" + std::to_string(n) + "." + lowerExt;
+    });
+    writeFileAtomic(file, bytes);
+    return file.filename();
+}
+
+void PhotoLibrary::remove(std::uint32_t memoId, const std::string& name) const {
+    const fs::path file = pageFolder(memoId) / name;
+    if (!pathExists(file)) return;
+    moveToTrash(file, trash(), trashName(memoId, name));
+}
+
+void PhotoLibrary::removeAll(std::uint32_t memoId) const {
+    const fs::path folder = pageFolder(memoId);
+    if (!pathExists(folder)) return;
+    for (const DirEntry& entry : listFolder(folder))
+        if (entry.regularFile) moveToTrash(folder / entry.name, trash(), trashName(memoId, entry.name));
+    ::rmdir(folder.c_str());  // stays when something else is left in it
+}
+
+}  // namespace ts

@@ -1,0 +1,49 @@
+#include "storage/photo_names.h"
+
+namespace ts {
+
+std::string lowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool isPhotoExtension(std::string_view lowerExt) {
+    return lowerExt == "png" || lowerExt == "jpg" || lowerExt == "jpeg" || lowerExt == "webp";
+}
+
+std::string mediaTypeFor(std::string_view lowerExt) {
+    if (lowerExt == "png") return "image/png";
+    if (lowerExt == "webp") return "image/webp";
+    return "image/jpeg";
+}
+
+bool isValidPhotoName(std::string_view name) {
+    if (name.empty() || name.size() > 128 || name[0] == '.' || name.find("..") != std::string_view::npos)
+        return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::optional<std::string_view> nameExtension(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    return name.substr(dot + 1);
+}
+
+std::optional<std::string_view> pathExtension(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (name == "..") return std::nullopt;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+    return name.substr(dot + 1);
+}
+
+}  // namespace ts

@@ -1,0 +1,116 @@
+#include "core/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "storage/test_files.h"
+
+namespace ts {
+namespace {
+namespace fs = std::filesystem;
+using test::namesIn;
+using test::outcomeOf;
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
+
+mode_t modeOf(const fs::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+TEST(AtomicFile, WritesExactlyTheBytesAndLeavesNothingElse) {
+    TempDir dir;
+    const std::string bytes("a\nb\0\xff\r\n", 7);
+    writeFileAtomic(dir / "new.md", bytes);
+    EXPECT_EQ(readBytes(dir / "new.md"), bytes);
+    EXPECT_EQ(modeOf(dir / "new.md"), 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
+
+    writeFileAtomic(dir / "new.md", "");
+    EXPECT_EQ(readBytes(dir / "new.md"), "");
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"new.md"});
+}
+
+TEST(AtomicFile, ReplacingKeepsThePermissionBits) {
+    TempDir dir;
+    writeBytes(dir / "tasks.yaml", "old");
+    fs::permissions(dir / "tasks.yaml", fs::perms(0640));
+    writeFileAtomic(dir / "tasks.yaml", "new");
+    EXPECT_EQ(readBytes(dir / "tasks.yaml"), "new");
+    EXPECT_EQ(modeOf(dir / "tasks.yaml"), 0640u);
+}
+
+TEST(AtomicFile, SymlinksAreFollowedAndSurvive) {
+    TempDir dir;
+    writeBytes(dir / "real/tasks.yaml", "old");
+    fs::create_directory(dir / "data");
+    fs::create_symlink("../real/tasks.yaml", dir / "data/tasks.yaml");  // relative, two hops
+    fs::create_symlink(dir / "data/tasks.yaml", dir / "outer.yaml");
+    fs::create_symlink("missing.yaml", dir / "dangling.yaml");
+
+    writeFileAtomic(dir / "outer.yaml", "new");
+    EXPECT_TRUE(fs::is_symlink(dir / "outer.yaml"));
+    EXPECT_TRUE(fs::is_symlink(dir / "data/tasks.yaml"));
+    EXPECT_EQ(readBytes(dir / "real/tasks.yaml"), "new");
+
+    writeFileAtomic(dir / "dangling.yaml", "made");
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.yaml"));
+    EXPECT_EQ(readBytes(dir / "missing.yaml"), "made");
+    EXPECT_EQ(namesIn(dir / "data"), std::set<std::string>{"tasks.yaml"});
+    EXPECT_EQ(namesIn(dir / "real"), std::set<std::string>{"tasks.yaml"});
+}
+
+TEST(AtomicFile, FailuresReportTheSystemMessageAndChangeNothing) {
+    TempDir dir;
+    fs::create_directory(dir / "folder.md");
+    fs::create_symlink("loop.md", dir / "loop.md");
+    EXPECT_EQ(outcomeOf([&] { writeFileAtomic(dir / "missing/x.md", "x"); }), "No such file or directory (os error 2)");
+    EXPECT_EQ(outcomeOf([&] { writeFileAtomic(dir / "folder.md", "x"); }), "Is a directory (os error 21)");
+    EXPECT_EQ(outcomeOf([&] { writeFileAtomic(dir / "loop.md", "x"); }),
+              "Too many levels of symbolic links (os error 40)");
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"folder.md", "loop.md"}));
+}
+
+TEST(AtomicFile, PermissionsOfTheUserAreRespected) {
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    writeBytes(dir / "locked/readonly.yaml", "old");
+    writeBytes(dir / "open/readonly.yaml", "old");
+    fs::permissions(dir / "locked", fs::perms(0755));
+    fs::permissions(dir / "open", fs::perms(0777));
+    fs::permissions(dir / "locked/readonly.yaml", fs::perms(0644));
+    fs::permissions(dir / "open/readonly.yaml", fs::perms(0444));
+
+    // A folder the user may not write into, and a read-only file in a folder the user may write into.
+    EXPECT_EQ(test::withoutRoot([&] { return outcomeOf([&] { writeFileAtomic(dir / "locked/new.yaml", "x"); }); }),
+              "Permission denied (os error 13)");
+    EXPECT_EQ(test::withoutRoot([&] { return outcomeOf([&] { writeFileAtomic(dir / "open/readonly.yaml", "x"); }); }),
+              "Permission denied (os error 13)");
+    EXPECT_EQ(readBytes(dir / "open/readonly.yaml"), "old");
+    EXPECT_EQ(namesIn(dir / "open"), std::set<std::string>{"readonly.yaml"});
+}
+
+TEST(AtomicFile, AWriteThatFailsHalfwayLeavesTheOldContent) {
+    TempDir dir;
+    writeBytes(dir / "tasks.yaml", "old content");
+    // The file-size limit makes the write fail after some bytes, as a full disk would.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    auto* previous = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const std::string outcome = outcomeOf([&] { writeFileAtomic(dir / "tasks.yaml", std::string(100000, 'x')); });
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(outcome, "File too large (os error 27)");
+    EXPECT_EQ(readBytes(dir / "tasks.yaml"), "old content");
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"tasks.yaml"});
+}
+
+}  // namespace
+}  // namespace ts
