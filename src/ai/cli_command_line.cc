@@ -1,0 +1,36 @@
+#include "ai/cli_command_line.h"
+
+#include <string_view>
+
+namespace ts::ai {
+namespace {
+
+constexpr std::string_view kPlaceholder = "{prompt}";
+
+std::string quotedPrompt(const std::string& prompt) {
+    std::string out = "'";
+    for (char c : prompt) {
+        if (c == '\r' || c == '\n')
+            out += ' ';
+        else if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+}  // namespace
+
+CliCommandLine buildCliCommandLine(const std::string& command, const std::string& prompt) {
+    if (command.find(kPlaceholder) == std::string::npos) return {command, true};
+    const std::string quoted = quotedPrompt(prompt);
+    std::string line;
+    std::size_t from = 0;
+    for (std::size_t at; (at = command.find(kPlaceholder, from)) != std::string::npos; from = at + kPlaceholder.size())
+        line.append(command, from, at - from).append(quoted);
+    line.append(command, from);
+    return {line, false};
+}
+
+}  // namespace ts::ai

@@ -1,0 +1,43 @@
+#include "fake_api_server.h"
+
+#include <stdexcept>
+
+namespace ts::test {
+
+FakeApiServer::FakeApiServer() {
+    ProcessSpec spec;
+    spec.program = "/usr/bin/python3";
+    spec.args = {TESSARINDO_FAKE_SERVER, dir_.path().string()};
+    spec.out = Stdio::Pipe;
+    process_ = ChildProcess::start(spec);
+    PipeEnd out = process_->takeStdout();
+    std::string port;
+    char c;
+    while (out.read(&c, 1) == 1 && c != '\n') port += c;
+    if (port.empty()) throw std::runtime_error("fake server did not start");
+    base_ = "http://127.0.0.1:" + port;
+}
+
+FakeApiServer::~FakeApiServer() {
+    process_->terminate();
+    process_->wait();
+}
+
+std::string FakeApiServer::scenario(const std::string& name, const Json& description) {
+    writeFile(dir_ / (name + ".json"), description.dump());
+    return base_ + "/" + name;
+}
+
+std::optional<Json> FakeApiServer::request(const std::string& name, bool wait) const {
+    const auto path = dir_ / (name + ".request.json");
+    if (wait) waitForFile(path);
+    auto text = readFile(path);
+    if (!text) return std::nullopt;
+    return Json::parse(*text);
+}
+
+std::string deltaLine(const std::string& text) {
+    return "data: " + Json{{"type", "content_block_delta"}, {"index", 0}, {"delta", {{"type", "text_delta"}, {"text", text}}}}.dump() + "\n\n";
+}
+
+}  // namespace ts::test

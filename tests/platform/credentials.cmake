@@ -1,0 +1,2 @@
+tessarindo_test(credential_store_tests ${CMAKE_CURRENT_LIST_DIR}/secret_service_store_test.cc)
+target_link_libraries(credential_store_tests PRIVATE tessarindo_credentials)

@@ -1,0 +1,2 @@
+tessarindo_test(process_tests ${CMAKE_CURRENT_LIST_DIR}/process_test.cc)
+target_link_libraries(process_tests PRIVATE tessarindo_processes)
