@@ -17,7 +17,9 @@ function woff2Only(): Plugin {
   };
 }
 
-// Prints what the document weighs over the wire, fonts excluded.
+// Prints what the document weighs over the wire, fonts excluded. The
+// @font-face rules (one per subset, with its code-point ranges) are counted
+// apart: they describe the fonts rather than the document.
 function sizeReport(): Plugin {
   return {
     name: 'tessarindo-size-report',
@@ -25,13 +27,20 @@ function sizeReport(): Plugin {
     writeBundle(_options, bundle) {
       let js = 0;
       let css = 0;
+      let faces = 0;
       for (const file of Object.values(bundle)) {
-        const body = file.type === 'chunk' ? file.code : file.source;
+        const body = String(file.type === 'chunk' ? file.code : file.source);
         if (file.fileName.endsWith('.js')) js += gzipSync(body).length;
-        if (file.fileName.endsWith('.css')) css += gzipSync(body).length;
+        if (file.fileName.endsWith('.css')) {
+          css += gzipSync(body.replace(/@font-face\{[^}]*\}/g, '')).length;
+          faces += gzipSync((body.match(/@font-face\{[^}]*\}/g) ?? []).join('')).length;
+        }
       }
-      const kb = (n: number) => (n / 1024).toFixed(1);
-      console.log(`document gzip size: js ${kb(js)} KB + css ${kb(css)} KB = ${kb(js + css)} KB (fonts excluded)`);
+      const kb = (n: number) => `${(n / 1024).toFixed(1)} KB`;
+      console.log(
+        `document gzip size: js ${kb(js)} + css ${kb(css)} = ${kb(js + css)}; ` +
+          `font-face declarations ${kb(faces)} more (font files excluded)`,
+      );
     },
   };
 }

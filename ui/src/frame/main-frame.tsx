@@ -1,0 +1,107 @@
+// The main window's whole surface: the start-up screen until the store has
+// loaded, then either the launcher (collapsed) or the title bar, the storage
+// alert and the lock panel or the mode sections with the pen tray.
+import { useEffect, useLayoutEffect, useMemo, useRef } from 'preact/hooks';
+import { outerSize, scaleFactor, setWindowSize } from '../bridge/shell';
+import { appStore, useApp } from '../store/app';
+import type { Mode } from '../store/records';
+import { useSelector } from '../store/use-store';
+import { createCollapseController, type CollapseController } from './collapse-controller';
+import { wireDocument } from './document-wiring';
+import { wireFrame } from './frame-wiring';
+import { Launcher } from './launcher';
+import { LockPanel } from './lock-panel';
+import { ModeSurface } from './mode-surface';
+import { PenTray } from './pen-tray';
+import { StartupScreen } from './startup-screen';
+import { StorageAlert } from './storage-alert';
+import { TitleBar } from './title-bar';
+import './frame.css';
+
+const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
+const reducedMotion = () => matchMedia('(prefers-reduced-motion: reduce)').matches;
+
+function createFrame(): CollapseController {
+  return createCollapseController(
+    { outerSize, scaleFactor, setSize: setWindowSize },
+    {
+      isLoaded: () => appStore.get().loaded,
+      autoCollapse: () => appStore.get().config.autoCollapse === true,
+      reducedMotion,
+      nextFrame,
+    },
+  );
+}
+
+function Content({ frame, mode, locked }: { frame: CollapseController; mode: Mode; locked: boolean }) {
+  const storageError = useApp((s) => s.storageError);
+  return (
+    <div class={`frame-content${mode === 'ai' || locked ? ' is-terminal' : ''}`}>
+      <TitleBar locked={locked} onToggleLock={frame.toggleLock} onCollapse={() => void frame.collapse(true)} />
+      {storageError !== null && !locked && <StorageAlert message={storageError} onClose={appStore.clearStorageError} />}
+      {locked ? (
+        <LockPanel onUnlock={frame.toggleLock} />
+      ) : (
+        <>
+          <ModeSurface mode={mode} />
+          <PenTray mode={mode} onSelect={appStore.setMode} />
+        </>
+      )}
+    </div>
+  );
+}
+
+export function MainFrame() {
+  const frame = useMemo(createFrame, []);
+  const root = useRef<HTMLDivElement>(null);
+  const loaded = useApp((s) => s.loaded);
+  const mode = useApp((s) => s.mode);
+  const opacity = useApp((s) => s.config.opacity);
+  const { collapsed, privacyLocked, motion } = useSelector(frame.state, (s) => s);
+  const expand = useMemo(() => () => void frame.expand(), [frame]);
+
+  useEffect(() => {
+    const unwireFrame = wireFrame(appStore, frame);
+    const unwireDocument = wireDocument(appStore);
+    return () => {
+      unwireFrame();
+      unwireDocument();
+    };
+  }, [frame]);
+
+  // Swapping launcher and content can remove the focused element without a
+  // focusout; the frame must not go on believing it holds the focus.
+  useLayoutEffect(() => {
+    if (!root.current?.contains(document.activeElement)) frame.forgetFocus();
+  }, [frame, collapsed, privacyLocked]);
+
+  const classes = [
+    'window',
+    `mode-${mode}`,
+    collapsed && 'is-collapsed',
+    privacyLocked && 'is-privacy-locked',
+    `motion-${motion}`,
+  ].filter(Boolean);
+
+  return (
+    <div
+      ref={root}
+      class={classes.join(' ')}
+      style={{ opacity: Number(opacity) / 100 }}
+      onPointerEnter={frame.pointerEntered}
+      onPointerLeave={frame.pointerLeft}
+      onFocusIn={frame.focusEntered}
+      onFocusOut={(e) => {
+        if (!root.current?.contains(e.relatedTarget as Node | null)) frame.focusLeft();
+      }}
+    >
+      {!loaded ? (
+        <StartupScreen />
+      ) : collapsed ? (
+        <Launcher mode={mode} onExpand={expand} />
+      ) : (
+        <Content frame={frame} mode={mode} locked={privacyLocked} />
+      )}
+    </div>
+  );
+}

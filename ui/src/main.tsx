@@ -1,0 +1,10 @@
+// Entry: the quick input view in the "quick" window, the main frame elsewhere.
+import '@fontsource/noto-sans-jp/500.css';
+import './styles/tokens.css';
+import './styles/global.css';
+import { render } from 'preact';
+import { windowLabel } from './bridge/bridge';
+import { MainFrame } from './frame/main-frame';
+import { QuickView } from './views/quick-view';
+
+render(windowLabel() === 'quick' ? <QuickView /> : <MainFrame />, document.getElementById('root')!);

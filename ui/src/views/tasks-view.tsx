@@ -1,0 +1,4 @@
+// Mount point of the task list (TASK mode).
+export function TasksView() {
+  return <p class="view-placeholder">TASK — 準備中</p>;
+}
