@@ -62,6 +62,7 @@ TEST(Accelerator, RefusesWithADescription) {
         {"Ctrl+F0", "unknown key \"F0\" in \"Ctrl+F0\""},
         {"Ctrl+NN", "unknown key \"NN\" in \"Ctrl+NN\""},
         {"Ctrl+あ", "unknown key \"あ\" in \"Ctrl+あ\""},
+        {"Ctrl+\xff", "the text is not valid UTF-8"},
     };
     for (const auto& [text, description] : cases) {
         SCOPED_TRACE(text);

@@ -1,6 +1,5 @@
 #include "platform/linux/xdg_autostart.h"
 
-#include <fcntl.h>
 #include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/atomic_file.h"
 #include "core/command_error.h"
 
 namespace ts {
@@ -33,28 +33,6 @@ std::string execValue(const std::string& path) {
         value += c;
     }
     return value;
-}
-
-void writeAtomically(const std::filesystem::path& target, const std::string& text) {
-    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = mkstemp(temp.data());
-    if (fd < 0) throwOsError(errno);
-    const char* data = text.data();
-    std::size_t left = text.size();
-    int err = 0;
-    while (left > 0 && err == 0) {
-        ssize_t n = write(fd, data, left);
-        if (n < 0 && errno != EINTR) err = errno;
-        if (n > 0) data += n, left -= static_cast<std::size_t>(n);
-    }
-    if (err == 0 && fchmod(fd, 0644) != 0) err = errno;
-    if (err == 0 && fsync(fd) != 0) err = errno;
-    if (close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && rename(temp.c_str(), target.c_str()) != 0) err = errno;
-    if (err != 0) {
-        unlink(temp.c_str());
-        throwOsError(err);
-    }
 }
 
 std::filesystem::path runningExecutable() {
@@ -100,7 +78,7 @@ void XdgAutostart::enable() {
     std::error_code ec;
     std::filesystem::create_directories(entry_.parent_path(), ec);
     if (ec) throwOsError(ec.value());
-    writeAtomically(entry_, entry.str());
+    writeFileAtomic(entry_, entry.str());
 }
 
 void XdgAutostart::disable() {
