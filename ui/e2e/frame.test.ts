@@ -122,14 +122,17 @@ describe('main frame in Chromium', { timeout: 30_000 }, () => {
       await page.mouse.down();
       await page.mouse.move(box.x + 29 + dx, box.y + 29);
       await page.mouse.up();
-      await page.waitForTimeout(400);
     };
     await pressAndMove(3);
-    expect(await isCollapsed(page)).toBe(false);
+    await waitForSize(page, 342, 480);
+    await page.locator('.title-bar').waitFor();
     expect(await fake(page, (f) => f.window.drags)).toBe(0);
+
     await pressAndMove(4);
+    await page.waitForFunction(() => window.__fake.window.drags === 1);
+    await page.waitForTimeout(400);
     expect(await isCollapsed(page)).toBe(true);
-    expect(await fake(page, (f) => f.window.drags)).toBe(1);
+    expect(await fake(page, (f) => [f.window.width, f.window.height])).toEqual([58, 58]);
     await page.close();
   });
 

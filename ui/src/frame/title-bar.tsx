@@ -1,6 +1,7 @@
 // The title bar: a drag region with the product name and five buttons. It
 // holds the settings card's open state and tells the page whenever that
 // state is shown or changes ("ts:overlay"), so the AI view can step aside.
+import type { ComponentChildren } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
 import { raiseOverlay } from '../page-events';
 import { appStore, useApp } from '../store/app';
@@ -11,6 +12,34 @@ export interface TitleBarProps {
   locked: boolean;
   onToggleLock: () => void;
   onCollapse: () => void;
+}
+
+interface TitleButtonProps {
+  /** "on" draws the pressed look, "alert" the red one. */
+  state?: 'off' | 'on' | 'alert';
+  tooltip: string;
+  /** Accessible name. */
+  label: string;
+  pressed?: boolean;
+  expanded?: boolean;
+  onClick: () => void;
+  children: ComponentChildren;
+}
+
+function TitleButton({ state = 'off', tooltip, label, pressed, expanded, onClick, children }: TitleButtonProps) {
+  return (
+    <button
+      type="button"
+      class={`title-button${state === 'off' ? '' : ` is-${state}`}`}
+      title={tooltip}
+      aria-label={label}
+      aria-pressed={pressed}
+      aria-expanded={expanded}
+      onClick={onClick}
+    >
+      {children}
+    </button>
+  );
 }
 
 export function TitleBar({ locked, onToggleLock, onCollapse }: TitleBarProps) {
@@ -30,49 +59,45 @@ export function TitleBar({ locked, onToggleLock, onCollapse }: TitleBarProps) {
         TESSARINDO
       </span>
       <span class="title-fill" data-drag-region />
-      <button
-        type="button"
-        class={`title-button${alwaysOnTop ? ' is-on' : ''}`}
-        title={alwaysOnTop ? '常に最前面: ON — 他のウィンドウの後ろへ隠れません' : '常に最前面: OFF'}
-        aria-label="常に最前面"
-        aria-pressed={alwaysOnTop}
+      <TitleButton
+        state={alwaysOnTop ? 'on' : 'off'}
+        tooltip={alwaysOnTop ? '常に最前面: ON — 他のウィンドウの後ろへ隠れません' : '常に最前面: OFF'}
+        label="常に最前面"
+        pressed={alwaysOnTop}
         onClick={() => appStore.setConfig({ alwaysOnTop: !alwaysOnTop })}
       >
         <PinIcon />
-      </button>
-      <button
-        type="button"
-        class={`title-button${autoCollapse ? '' : ' is-on'}`}
-        title={autoCollapse ? '展開を固定: OFF — 離れると自動でアイコンへ収納します' : '展開を固定: ON — 自動で収納しません'}
-        aria-label="展開したまま固定"
-        aria-pressed={!autoCollapse}
+      </TitleButton>
+      <TitleButton
+        state={autoCollapse ? 'off' : 'on'}
+        tooltip={autoCollapse ? '展開を固定: OFF — 離れると自動でアイコンへ収納します' : '展開を固定: ON — 自動で収納しません'}
+        label="展開したまま固定"
+        pressed={!autoCollapse}
         onClick={() => appStore.setConfig({ autoCollapse: !autoCollapse })}
       >
         <KeepExpandedIcon />
-      </button>
-      <button
-        type="button"
-        class={`title-button${locked ? ' is-alert' : ''}`}
-        title={locked ? 'ロックを解除' : '内容を隠す (Ctrl+Shift+L)'}
-        aria-label={locked ? 'ロックを解除' : '内容を隠す'}
-        aria-pressed={locked}
+      </TitleButton>
+      <TitleButton
+        state={locked ? 'alert' : 'off'}
+        tooltip={locked ? 'ロックを解除' : '内容を隠す (Ctrl+Shift+L)'}
+        label={locked ? 'ロックを解除' : '内容を隠す'}
+        pressed={locked}
         onClick={onToggleLock}
       >
         <LockIcon closed={locked} />
-      </button>
-      <button
-        type="button"
-        class={`title-button${settingsOpen ? ' is-on' : ''}`}
-        title="設定"
-        aria-label="設定"
-        aria-expanded={settingsOpen}
+      </TitleButton>
+      <TitleButton
+        state={settingsOpen ? 'on' : 'off'}
+        tooltip="設定"
+        label="設定"
+        expanded={settingsOpen}
         onClick={() => setSettingsOpen(!settingsOpen)}
       >
         <GearIcon />
-      </button>
-      <button type="button" class="title-button" title="パネルを閉じる" aria-label="パネルを閉じる" onClick={onCollapse}>
+      </TitleButton>
+      <TitleButton tooltip="パネルを閉じる" label="パネルを閉じる" onClick={onCollapse}>
         <CollapseIcon />
-      </button>
+      </TitleButton>
       <SettingsPanel open={settingsOpen} onClose={() => setSettingsOpen(false)} />
     </header>
   );

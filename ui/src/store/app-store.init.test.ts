@@ -1,26 +1,13 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { setBridge } from '../bridge/bridge';
 import { createFakeBridge, type FakeFiles } from '../testing/fake-bridge';
+import { startStore as start, useFakeClock } from '../testing/store-harness';
 import { createAppStore } from './app-store';
 
 const NOW = Date.parse('2025-07-09T12:00:00.000Z');
 const HOUR = 3_600_000;
 
-async function start(files: FakeFiles = {}) {
-  const fake = createFakeBridge({ files });
-  setBridge(fake);
-  const store = createAppStore();
-  await store.init();
-  return { fake, store, state: () => store.get() };
-}
-
-beforeEach(() => {
-  vi.useFakeTimers({ now: NOW });
-});
-afterEach(() => {
-  vi.useRealTimers();
-  setBridge(undefined);
-});
+useFakeClock(NOW);
 
 describe('start-up load', () => {
   it('first start on an empty data directory shows one memo and writes only the index, 300 ms later', async () => {

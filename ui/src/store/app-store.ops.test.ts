@@ -1,19 +1,10 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setBridge } from '../bridge/bridge';
-import { createFakeBridge, type FakeFiles } from '../testing/fake-bridge';
-import { createAppStore, type AppStore } from './app-store';
+import { describe, expect, it, vi } from 'vitest';
+import type { FakeFiles } from '../testing/fake-bridge';
+import { startStore, useFakeClock } from '../testing/store-harness';
+import type { AppStore } from './app-store';
 import { failureText } from './failure-text';
 
-async function start(files: FakeFiles = {}) {
-  const fake = createFakeBridge({ files });
-  setBridge(fake);
-  const store = createAppStore();
-  await store.init();
-  // Let the first-start index write go by, so each test sees only its own writes.
-  await vi.advanceTimersByTimeAsync(1000);
-  fake.calls.length = 0;
-  return { fake, store, state: () => store.get() };
-}
+const start = (files: FakeFiles = {}) => startStore(files, { settle: true });
 
 const memoIndex = (memos: Array<[id: number, folderId: number, order: number]>, folders = [1, 2]) => ({
   folders: folders.map((id) => ({ id, name: `F${id}` })),
@@ -22,13 +13,7 @@ const memoIndex = (memos: Array<[id: number, folderId: number, order: number]>, 
   activeFolderId: memos[0][1],
 });
 
-beforeEach(() => {
-  vi.useFakeTimers({ now: Date.parse('2025-07-09T12:00:00.000Z') });
-});
-afterEach(() => {
-  vi.useRealTimers();
-  setBridge(undefined);
-});
+useFakeClock(Date.parse('2025-07-09T12:00:00.000Z'));
 
 describe('delayed saves', () => {
   it('writes a burst of typing once, 500 ms after the last keystroke', async () => {

@@ -1,33 +1,18 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { setBridge } from '../bridge/bridge';
-import { createFakeBridge, type FakeBridge, type FakeFiles } from '../testing/fake-bridge';
-import { createAppStore } from './app-store';
+import { describe, expect, it, vi } from 'vitest';
+import type { FakeBridge, FakeFiles } from '../testing/fake-bridge';
+import { startStore, useFakeClock } from '../testing/store-harness';
 import { appendLine } from './page-append';
 
 const NOW = Date.parse('2025-07-09T12:00:00.000Z');
 
-async function start(files: FakeFiles = {}) {
-  const fake = createFakeBridge({ files });
-  setBridge(fake);
-  const store = createAppStore();
-  await store.init();
-  await vi.advanceTimersByTimeAsync(1000);
-  fake.calls.length = 0;
-  return { fake, store, state: () => store.get() };
-}
+const start = (files: FakeFiles = {}) => startStore(files, { settle: true });
 
 /** What the quick input window does to a page, straight on the files. */
 function quickAppend(fake: FakeBridge, id: number, line: string) {
   fake.docs.boards.set(id, appendLine(fake.docs.boards.get(id) ?? '', line));
 }
 
-beforeEach(() => {
-  vi.useFakeTimers({ now: NOW });
-});
-afterEach(() => {
-  vi.useRealTimers();
-  setBridge(undefined);
-});
+useFakeClock(NOW);
 
 describe('tasks from disk', () => {
   it('merges the disk list with tasks only this window has, and the pending write sends the merge', async () => {
