@@ -20,6 +20,11 @@ std::string trashName(std::uint32_t memoId, const std::string& name) {
 
 }  // namespace
 
+long long PhotoLibrary::systemMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 fs::path PhotoLibrary::pageFolder(std::uint32_t memoId) const {
     return root_ / ("memo-" + std::to_string(memoId));
 }
@@ -43,10 +48,7 @@ std::string PhotoLibrary::load(std::uint32_t memoId, const std::string& name) co
 std::string PhotoLibrary::save(std::uint32_t memoId, std::string_view bytes, const std::string& lowerExt) const {
     const fs::path folder = pageFolder(memoId);
     createDirectories(folder);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
-    const std::string stamp = std::to_string(std::max<long long>(ms, 0));
+    const std::string stamp = std::to_string(std::max<long long>(clock_(), 0));
     const fs::path file = firstFreeName(folder, stamp + "." + lowerExt, [&](unsigned long long n) {
         return stamp + "-" + std::to_string(n) + "." + lowerExt;
     });

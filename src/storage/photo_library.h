@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,12 @@ namespace ts {
 
 class PhotoLibrary {
 public:
-    explicit PhotoLibrary(std::filesystem::path dataDir) : root_(std::move(dataDir) / "photos") {}
+    // Milliseconds since 1970-01-01T00:00:00 UTC.
+    using Clock = std::function<long long()>;
+    static long long systemMillis();
+
+    explicit PhotoLibrary(std::filesystem::path dataDir, Clock clock = systemMillis)
+        : root_(std::move(dataDir) / "photos"), clock_(std::move(clock)) {}
 
     const std::filesystem::path& root() const { return root_; }
     std::filesystem::path pageFolder(std::uint32_t memoId) const;
@@ -24,7 +30,7 @@ public:
     std::string load(std::uint32_t memoId, const std::string& name) const;
 
     // Stores the bytes as "{stamp}.{ext}" ("{stamp}-{n}.{ext}" when taken),
-    // stamp being the milliseconds since 1970 now; answers the name.
+    // stamp being the clock's time (0 before 1970); answers the name.
     std::string save(std::uint32_t memoId, std::string_view bytes, const std::string& lowerExt) const;
 
     // Moves the photo to the trash as "memo-{memoId}-{name}"; a missing photo is fine.
@@ -38,6 +44,7 @@ private:
     std::filesystem::path trash() const { return root_ / "_deleted"; }
 
     std::filesystem::path root_;
+    Clock clock_;
 };
 
 }  // namespace ts

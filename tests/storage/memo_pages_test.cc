@@ -1,0 +1,85 @@
+#include "storage/memo_pages.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "storage/file_ops.h"
+#include "storage/test_files.h"
+
+namespace ts {
+namespace {
+using test::TempDir;
+using test::writeBytes;
+
+TEST(MemoPages, FileNameGrammar) {
+    const std::pair<const char*, std::optional<std::uint32_t>> cases[] = {
+        {"board-7.md", 7},
+        {"board-+7.md", 7},
+        {"board-007.md", 7},
+        {"board-0.md", 0},
+        {"board-4294967295.md", 4294967295u},
+        {"board-00000000000000000004294967295.md", 4294967295u},
+        {"board-.md", std::nullopt},
+        {"board-+.md", std::nullopt},
+        {"board-++7.md", std::nullopt},
+        {"board--1.md", std::nullopt},
+        {"board-1 .md", std::nullopt},
+        {"board-x.md", std::nullopt},
+        {"board-1.5.md", std::nullopt},
+        {"board-4294967296.md", std::nullopt},
+        {"board-99999999999999999999.md", std::nullopt},
+        {"Board-1.md", std::nullopt},
+        {"board-1.MD", std::nullopt},
+        {"board-1.md.bak", std::nullopt},
+        {"board-1", std::nullopt},
+        {"board-md", std::nullopt},
+        {"board-１.md", std::nullopt},  // a full-width digit
+        {"index.yaml", std::nullopt},
+    };
+    for (const auto& [name, id] : cases) EXPECT_EQ(pageIdFromFileName(name), id) << name;
+    EXPECT_EQ(pageFileName(4294967295u), "board-4294967295.md");
+}
+
+TEST(MemoPages, ListsPagesNumericallyAndStably) {
+    TempDir dir;
+    writeBytes(dir / "board-10.md", "ten");
+    writeBytes(dir / "board-2.md", "二");
+    writeBytes(dir / "board-3.md", "three");
+    writeBytes(dir / "board-03.md", "zero three");
+    writeBytes(dir / "board-4294967295.md", "last");
+    writeBytes(dir / "board-5.md", "bad \xff utf-8");
+    std::filesystem::create_directory(dir / "board-6.md");
+    std::filesystem::create_symlink("gone", dir / "board-7.md");
+    for (const char* other : {"notes.txt", "board-x.md", "index.yaml", "Board-1.md", "board-1.MD"})
+        writeBytes(dir / other, "x");
+
+    // The two files of page 3 keep the order in which the folder lists them.
+    std::vector<std::string> threes;
+    for (const DirEntry& entry : listFolder(dir.path()))
+        if (entry.name == "board-3.md" || entry.name == "board-03.md") threes.push_back(entry.name == "board-3.md" ? "three" : "zero three");
+
+    const Json expected = Json::parse(R"([{"id": 2, "content": "二"}, {"id": 3, "content": ")" + threes[0] +
+                                      R"("}, {"id": 3, "content": ")" + threes[1] + R"("},
+        {"id": 5, "content": ""}, {"id": 6, "content": ""}, {"id": 7, "content": ""},
+        {"id": 10, "content": "ten"}, {"id": 4294967295, "content": "last"}])");
+    EXPECT_EQ(loadPages(dir.path()), expected);
+}
+
+TEST(MemoPages, AnEmptyFolderGivesPageOneWithoutCreatingIt) {
+    TempDir dir;
+    writeBytes(dir / "index.yaml", "memos: []\n");
+    EXPECT_EQ(loadPages(dir.path()), Json::parse(R"([{"id": 1, "content": ""}])"));
+    EXPECT_EQ(test::namesIn(dir.path()), std::set<std::string>{"index.yaml"});
+}
+
+TEST(MemoPages, UnreadablePagesAreEmptyAndAMissingFolderFails) {
+    TempDir dir;
+    writeBytes(dir / "board-1.md", "secret");
+    ::chmod((dir / "board-1.md").c_str(), 0);
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(test::withoutRoot([&] { return loadPages(dir.path()).dump(); }), R"([{"content":"","id":1}])");
+    EXPECT_EQ(test::outcomeOf([&] { loadPages(dir / "missing"); }), "No such file or directory (os error 2)");
+}
+
+}  // namespace
+}  // namespace ts
