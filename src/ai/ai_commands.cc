@@ -5,15 +5,11 @@
 #include "ai/key_vault.h"
 #include "ai/message_request.h"
 #include "ai/messages_client.h"
-#include "core/command_error.h"
 
 namespace ts {
 namespace {
 
-ai::KeyVault vault(AiServices& services) {
-    if (!services.credentials) throw CommandError("credential store unavailable");
-    return ai::KeyVault(*services.credentials);
-}
+ai::KeyVault vault(AiServices& services) { return ai::KeyVault(*services.credentials); }
 
 }  // namespace
 
@@ -23,7 +19,7 @@ void registerAiCommands(CommandRegistry& registry, AiServices& s) {
                       return Json();
                   }});
     registry.add({"ai_has_key", {}, Runs::UI, [&s](const Args&) {
-                      return Json(s.credentials && ai::KeyVault(*s.credentials).hasKey());
+                      return Json(vault(s).hasKey());
                   }});
     registry.add({"ai_delete_key", {}, Runs::UI, [&s](const Args&) {
                       vault(s).deleteKey();

@@ -15,7 +15,7 @@ namespace ts {
 
 struct AiServices {
     EventSink* events = nullptr;
-    CredentialStore* credentials = nullptr;
+    CredentialStore* credentials = &systemCredentialStore();
     AiRunState runState;
 
     // Base address of the Messages API; empty means the build setting.

@@ -14,7 +14,6 @@ namespace {
 [[noreturn]] void fail(const std::string& message) { throw CommandError(message); }
 
 std::string readApiKey(AiServices& services) {
-    if (!services.credentials) fail("credential store unavailable");
     auto key = KeyVault(*services.credentials).readKey();
     if (!key) fail("APIキーが未設定です。/key <APIキー> で登録してください。");
     return *key;

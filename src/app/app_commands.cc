@@ -1,5 +1,6 @@
 #include "app/app_commands.h"
 
+#include "ai/ai_commands.h"
 #include "storage/photo_commands.h"
 #include "storage/storage_commands.h"
 
@@ -8,6 +9,9 @@ namespace ts {
 void registerAppCommands(CommandRegistry& registry, AppServices& services) {
     registerStorageCommands(registry, services.baseDir);
     registerPhotoCommands(registry, services.baseDir);
+    services.ai.events = services.events;
+    services.ai.apiBaseUrl = services.apiBaseUrl;
+    registerAiCommands(registry, services.ai);
 }
 
 }  // namespace ts

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "ai/ai_services.h"
 #include "core/command_registry.h"
 #include "core/events.h"
 #include "storage/base_dir.h"
@@ -16,9 +17,10 @@ struct AppServices {
     std::function<std::filesystem::path()> baseDir = defaultBaseDir;
     EventSink* events = nullptr;
     std::string apiBaseUrl;  // Messages API base address; empty = built-in default
+    AiServices ai;           // run state and key store; events and apiBaseUrl are copied in at registration
 };
 
-// Registers the storage and photo commands.
+// Registers the storage, photo and AI commands.
 void registerAppCommands(CommandRegistry& registry, AppServices& services);
 
 }  // namespace ts

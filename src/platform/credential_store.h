@@ -34,4 +34,7 @@ public:
     virtual std::unique_ptr<CredentialEntry> open(const std::string& service, const std::string& account) = 0;
 };
 
+// The platform's own store, for the life of the process.
+CredentialStore& systemCredentialStore();
+
 }  // namespace ts

@@ -90,4 +90,9 @@ std::unique_ptr<CredentialEntry> SecretServiceStore::open(const std::string& ser
     return std::make_unique<SecretServiceEntry>(connection, service, account);
 }
 
+CredentialStore& systemCredentialStore() {
+    static SecretServiceStore store;
+    return store;
+}
+
 }  // namespace ts
