@@ -1,0 +1,63 @@
+// Runs tessarindo-invoke as a real child process.
+#pragma once
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "storage/test_files.h"
+
+extern char** environ;
+
+namespace ts::test {
+
+// Starts the tool with `args`, standard input from `input` and standard
+// output and error into files in `dir`. `env` replaces the environment.
+inline pid_t startInvoke(const std::vector<std::string>& args, const std::filesystem::path& input,
+                         const std::filesystem::path& dir,
+                         const std::optional<std::vector<std::string>>& env = std::nullopt) {
+    std::vector<std::string> argv{TESSARINDO_INVOKE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    std::vector<std::string> envCopy = env.value_or(std::vector<std::string>{});
+    std::vector<char*> cenv;
+    for (auto& e : envCopy) cenv.push_back(e.data());
+    cenv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), env ? cenv.data() : environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+struct InvokeResult {
+    int exitCode;  // -1 when the tool did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool to its end; `input` is its standard input.
+inline InvokeResult runInvoke(const std::vector<std::string>& args, const std::string& input = "",
+                              const std::optional<std::vector<std::string>>& env = std::nullopt) {
+    TempDir dir;
+    writeBytes(dir / "stdin", input);
+    const pid_t pid = startInvoke(args, dir / "stdin", dir.path(), env);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return {-1, "", "could not run " TESSARINDO_INVOKE};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(dir / "stdout"), readBytes(dir / "stderr")};
+}
+
+}  // namespace ts::test
