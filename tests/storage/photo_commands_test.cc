@@ -3,15 +3,12 @@
 #include <regex>
 
 #include "core/base64.h"
-#include "storage/photo_library.h"
 #include "storage/command_fixture.h"
+#include "storage/photo_library.h"
 
 namespace ts {
 namespace {
 namespace fs = std::filesystem;
-using test::namesIn;
-using test::readBytes;
-using test::writeBytes;
 
 struct PhotoCommands : test::CommandFixture {
     fs::path photos = base / "photos";
@@ -25,7 +22,7 @@ TEST_F(PhotoCommands, SavedPhotosAreNamedByTheTimeOfSaving) {
     ASSERT_TRUE(std::regex_match(name.get<std::string>(), std::regex("[0-9]+\\.png"))) << name;
     const long long stamp = std::stoll(name.get<std::string>());
     EXPECT_TRUE(before <= stamp && stamp <= after) << stamp;
-    EXPECT_EQ(readBytes(page(3) / name.get<std::string>()), "png bytes");
+    EXPECT_EQ(test::readBytes(page(3) / name.get<std::string>()), "png bytes");
 }
 
 TEST_F(PhotoCommands, SavesWithinOneMillisecondGetCountersAndListFirst) {
@@ -66,7 +63,7 @@ TEST_F(PhotoCommands, ListingTakesRegularFilesWithPhotoExtensions) {
     EXPECT_FALSE(fs::exists(base));
 
     for (const char* name : {"b.jpeg", "B.PNG", "a.webp", "notes.txt", "noext", "写真.jpg", ".png", "x.png.txt"})
-        writeBytes(page(2) / name, "x");
+        test::writeBytes(page(2) / name, "x");
     fs::create_directory(page(2) / "a.png");
     fs::create_symlink("gone.png", page(2) / "dangling.png");
     const Json names = Json::parse(R"([".png", "B.PNG", "a.webp", "b.jpeg", "写真.jpg"])");
@@ -75,14 +72,14 @@ TEST_F(PhotoCommands, ListingTakesRegularFilesWithPhotoExtensions) {
     for (const auto& n : names) paths.push_back((page(2) / n.get<std::string>()).string());
     EXPECT_EQ(call("photo_paths", {{"memoId", 2}}), paths);
 
-    writeBytes(page(6), "a file where the folder should be");
+    test::writeBytes(page(6), "a file where the folder should be");
     EXPECT_EQ(call("list_photos", {{"memoId", 6}}), "error: Not a directory (os error 20)");
 }
 
 TEST_F(PhotoCommands, LoadingChecksTheNameBeforeTouchingAnything) {
-    writeBytes(page(3) / "B.PNG", "\x89PNG");
-    writeBytes(page(3) / "写真.jpg", "x");
-    writeBytes(photos / "secret.png", "secret");
+    test::writeBytes(page(3) / "B.PNG", "\x89PNG");
+    test::writeBytes(page(3) / "写真.jpg", "x");
+    test::writeBytes(photos / "secret.png", "secret");
     EXPECT_EQ(call("load_photo", {{"memoId", 3}, {"name", "B.PNG"}}), base64Encode("\x89PNG"));
     const std::string longest(128, 'a');
     const std::string badNames[] = {"../secret.png", ".hidden.png", "", "写真.jpg", "a/b.png", "a..png", "a b.png",
@@ -94,35 +91,35 @@ TEST_F(PhotoCommands, LoadingChecksTheNameBeforeTouchingAnything) {
 }
 
 TEST_F(PhotoCommands, DeletingMovesToTheTrashUnderFreeNames) {
-    writeBytes(page(3) / "1.png", "first");
+    test::writeBytes(page(3) / "1.png", "first");
     EXPECT_EQ(call("delete_photo", {{"memoId", 3}, {"name", "1.png"}}), nullptr);
-    writeBytes(page(3) / "1.png", "second");
+    test::writeBytes(page(3) / "1.png", "second");
     EXPECT_EQ(call("delete_photo", {{"memoId", 3}, {"name", "1.png"}}), nullptr);
-    writeBytes(page(3) / "1.png", "third");
+    test::writeBytes(page(3) / "1.png", "third");
     EXPECT_EQ(call("delete_photo", {{"memoId", 3}, {"name", "1.png"}}), nullptr);
-    EXPECT_EQ(readBytes(photos / "_deleted/memo-3-1.png"), "first");
-    EXPECT_EQ(readBytes(photos / "_deleted/1-memo-3-1.png"), "second");
-    EXPECT_EQ(readBytes(photos / "_deleted/2-memo-3-1.png"), "third");
-    EXPECT_TRUE(namesIn(page(3)).empty());
+    EXPECT_EQ(test::readBytes(photos / "_deleted/memo-3-1.png"), "first");
+    EXPECT_EQ(test::readBytes(photos / "_deleted/1-memo-3-1.png"), "second");
+    EXPECT_EQ(test::readBytes(photos / "_deleted/2-memo-3-1.png"), "third");
+    EXPECT_TRUE(test::namesIn(page(3)).empty());
 
     EXPECT_EQ(call("delete_photo", {{"memoId", 3}, {"name", "nothing.png"}}), nullptr);
     EXPECT_EQ(call("delete_photo", {{"memoId", 3}, {"name", "../x.png"}}), "error: 写真のファイル名が不正です");
 }
 
 TEST_F(PhotoCommands, DeletingAPagesPhotosEmptiesAndRemovesItsFolder) {
-    writeBytes(page(4) / "1.png", "a");
-    writeBytes(page(4) / "2.jpg", "b");
-    writeBytes(page(4) / "notes.txt", "c");
+    test::writeBytes(page(4) / "1.png", "a");
+    test::writeBytes(page(4) / "2.jpg", "b");
+    test::writeBytes(page(4) / "notes.txt", "c");
     EXPECT_EQ(call("delete_memo_photos", {{"memoId", 4}}), nullptr);
     EXPECT_FALSE(fs::exists(page(4)));
-    EXPECT_EQ(namesIn(photos / "_deleted"),
+    EXPECT_EQ(test::namesIn(photos / "_deleted"),
               (std::set<std::string>{"memo-4-1.png", "memo-4-2.jpg", "memo-4-notes.txt"}));
 
     // A subfolder stays, and so does the page's folder.
-    writeBytes(page(5) / "1.png", "a");
-    writeBytes(page(5) / "sub/x.png", "b");
+    test::writeBytes(page(5) / "1.png", "a");
+    test::writeBytes(page(5) / "sub/x.png", "b");
     EXPECT_EQ(call("delete_memo_photos", {{"memoId", 5}}), nullptr);
-    EXPECT_EQ(namesIn(page(5)), std::set<std::string>{"sub"});
+    EXPECT_EQ(test::namesIn(page(5)), std::set<std::string>{"sub"});
     EXPECT_EQ(call("delete_memo_photos", {{"memoId", 99}}), nullptr);
 }
 
@@ -133,21 +130,21 @@ TEST_F(PhotoCommands, AMoveThatCannotRenameCopiesAndDeletes) {
     fs::create_directories(elsewhere);
     fs::create_directories(photos);
     fs::create_directory_symlink(elsewhere, photos / "_deleted");
-    writeBytes(page(7) / "1.png", "moved by copy");
+    test::writeBytes(page(7) / "1.png", "moved by copy");
     EXPECT_EQ(call("delete_photo", {{"memoId", 7}, {"name", "1.png"}}), nullptr);
-    EXPECT_EQ(readBytes(elsewhere / "memo-7-1.png"), "moved by copy");
+    EXPECT_EQ(test::readBytes(elsewhere / "memo-7-1.png"), "moved by copy");
     EXPECT_FALSE(fs::exists(page(7) / "1.png"));
     fs::remove_all(elsewhere);
 }
 
 TEST_F(PhotoCommands, ReadingAPickedImage) {
-    writeBytes(temp / "photo.JPEG", "jpeg");
-    writeBytes(temp / "x.png", "not really a png");
-    writeBytes(temp / "a.webp", "w");
-    writeBytes(temp / ".png", "x");
-    writeBytes(temp / "empty.png", "");
-    writeBytes(temp / "big.png", std::string(12582913, 'x'));
-    writeBytes(temp / "limit.png", std::string(12582912, 'x'));
+    test::writeBytes(temp / "photo.JPEG", "jpeg");
+    test::writeBytes(temp / "x.png", "not really a png");
+    test::writeBytes(temp / "a.webp", "w");
+    test::writeBytes(temp / ".png", "x");
+    test::writeBytes(temp / "empty.png", "");
+    test::writeBytes(temp / "big.png", std::string(12582913, 'x'));
+    test::writeBytes(temp / "limit.png", std::string(12582912, 'x'));
     const std::pair<fs::path, Json> cases[] = {
         {temp / "photo.JPEG", {{"data", base64Encode("jpeg")}, {"mime", "image/jpeg"}}},
         {temp / "x.png", {{"data", base64Encode("not really a png")}, {"mime", "image/png"}}},
