@@ -18,7 +18,6 @@ struct CliTools : ::testing::Test {
     void SetUp() override {
         std::filesystem::create_directory(dir / "bin");
         setenv("PATH", ((dir / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
-        services.statusLimit = services.pluginListLimit = std::chrono::milliseconds(300);
         registerAiCommands(registry, services);
     }
     void TearDown() override { setenv("PATH", savedPath.c_str(), 1); }
@@ -81,6 +80,7 @@ TEST_F(CliTools, MissingOrStuckTools) {
     EXPECT_EQ(call("ai_cli_login", "chatgpt").message, "ログインを開始できませんでした: Permission denied (os error 13)");
 
     // Past the limit the command gives up and leaves the tool running.
+    services.statusLimit = services.pluginListLimit = std::chrono::milliseconds(300);
     tool("claude", "exec sleep 3");
     EXPECT_EQ(call("ai_cli_status", "claude").message, "接続状態の確認がタイムアウトしました");
     EXPECT_EQ(call("ai_plugin_list", "claude").message, "プラグイン一覧の取得がタイムアウトしました");

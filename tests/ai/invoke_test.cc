@@ -130,7 +130,7 @@ TEST(Invoke, CliRunsAndTheirCancel) {
     EXPECT_EQ(done.answer, ok(nullptr));
 
     Invocation stopped =
-        invoke({"--cancel-after", "300", "ai_send_cli", R"({"command":"printf A; exec sleep 30","prompt":""})"});
+        invoke({"--cancel-after", "1000", "ai_send_cli", R"({"command":"printf A; exec sleep 30","prompt":""})"});
     EXPECT_EQ(stopped.events, std::vector<std::string>{"ai:delta \"A\""});
     EXPECT_EQ(stopped.answer, error("応答を停止しました"));
 

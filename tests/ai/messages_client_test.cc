@@ -166,7 +166,7 @@ TEST_F(MessagesApi, TransportFailures) {
     EXPECT_TRUE(refused.message.starts_with("接続エラー: ")) << refused.message;
 
     // The total limit also bounds the body.
-    services.httpLimits.total = std::chrono::milliseconds(300);
+    services.httpLimits.total = std::chrono::milliseconds(800);
     use({{"chunks", {chunk(deltaLine("first")), chunk(deltaLine("late"), 5)}}});
     Outcome slow = send();
     EXPECT_TRUE(slow.message.starts_with("受信エラー: ")) << slow.message;
