@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/app_commands.h"
+#include "core/atomic_file.h"
+#include "storage/yaml_document.h"
 
 namespace {
 
@@ -77,10 +79,17 @@ int main() {
     const double saveTasks = medianMs(51, [&] { check(registry.invoke("save_tasks", tasks)); });
     const double loadTasks = medianMs(51, [&] { check(registry.invoke("load_tasks", ts::Json::object())); });
     const auto yamlBytes = std::filesystem::file_size(base / "tasks.yaml");
+    // Where the time goes: the text conversions alone, without any file work.
+    std::string yaml;
+    const double emit = medianMs(51, [&] { yaml = ts::toYaml(tasks["tasks"]); });
+    const double parse = medianMs(51, [&] { ts::readYamlText(yaml); });
+    const double write = medianMs(51, [&] { ts::writeFileAtomic(base / "copy.yaml", yaml); });
 
     std::printf("load_boards (100 pages of 5 KB): %.2f ms\n", loadBoards);
     std::printf("save_tasks  (2,000 tasks, %ju bytes of YAML): %.2f ms\n", std::uintmax_t(yamlBytes), saveTasks);
+    std::printf("  of which the atomic write (temporary file, fsync, rename): %.2f ms\n", write);
     std::printf("load_tasks  (2,000 tasks): %.2f ms\n", loadTasks);
+    std::printf("YAML text to JSON alone (yaml-cpp): %.2f ms; JSON to YAML text alone: %.2f ms\n", parse, emit);
     std::filesystem::remove_all(base);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
+#include <optional>
 
 #include "storage/utf8_text.h"
 
@@ -104,10 +105,11 @@ bool looksLikeDate(std::string_view s) {
     return s.size() >= 5 && allOf(s.substr(0, 4), isDigit) && s[4] == '-';
 }
 
-}  // namespace
-
-Json resolvePlainScalar(const std::string& text) {
-    const std::string_view s = text;
+// The value of a plain scalar that does not read as a string.
+std::optional<Json> nonStringValue(std::string_view s) {
+    // Every null, boolean and number of the schema starts with one of these.
+    if (!s.empty() && std::string_view("~nNtTfF0123456789+-.").find(s[0]) == std::string_view::npos)
+        return std::nullopt;
     if (oneOf(s, {"", "~", "null", "Null", "NULL"})) return nullptr;
     if (oneOf(s, {"true", "True", "TRUE"})) return true;
     if (oneOf(s, {"false", "False", "FALSE"})) return false;
@@ -115,14 +117,21 @@ Json resolvePlainScalar(const std::string& text) {
         return unsignedValue(s.substr(2), 8, false);
     if (s.size() > 2 && s[0] == '0' && s[1] == 'x' && allOf(s.substr(2), isHexDigit))
         return unsignedValue(s.substr(2), 16, false);
-    const bool sign = !s.empty() && (s[0] == '-' || s[0] == '+');
-    if (allOf(s.substr(sign ? 1 : 0), isDigit)) return unsignedValue(s.substr(sign ? 1 : 0), 10, s[0] == '-');
-    if (isCoreFloat(s)) return parseDouble(text);
+    const bool sign = s[0] == '-' || s[0] == '+';
     const std::string_view unsignedPart = s.substr(sign ? 1 : 0);
+    if (allOf(unsignedPart, isDigit)) return unsignedValue(unsignedPart, 10, s[0] == '-');
+    if (isCoreFloat(s)) return parseDouble(std::string(s));
     if (oneOf(unsignedPart, {".inf", ".Inf", ".INF"}))
         return s[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     if (oneOf(s, {".nan", ".NaN", ".NAN"})) return std::numeric_limits<double>::quiet_NaN();
-    return text;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Json resolvePlainScalar(const std::string& text) {
+    std::optional<Json> value = nonStringValue(text);
+    return value ? std::move(*value) : Json(text);
 }
 
 bool needsEscape(char32_t c) {
@@ -130,12 +139,27 @@ bool needsEscape(char32_t c) {
            c == 0xFFFF;
 }
 
+bool hasCharacterToEscape(std::string_view s) {
+    // Byte patterns of the characters needsEscape() names, in UTF-8.
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char b = p[i];
+        if (b < 0x20 || b == 0x7F) return true;
+        if (b < 0xC2) continue;
+        if (b == 0xC2 && i + 1 < n && p[i + 1] <= 0x9F) return true;                                  // C1
+        if (b == 0xE2 && i + 2 < n && p[i + 1] == 0x80 && (p[i + 2] == 0xA8 || p[i + 2] == 0xA9)) return true;
+        if (b == 0xEF && i + 2 < n && p[i + 1] == 0xBB && p[i + 2] == 0xBF) return true;              // U+FEFF
+        if (b == 0xEF && i + 2 < n && p[i + 1] == 0xBF && (p[i + 2] == 0xBE || p[i + 2] == 0xBF)) return true;
+    }
+    return false;
+}
+
 bool canWritePlain(std::string_view s) {
     if (s.empty() || isIndicator(s[0]) || s.substr(0, 3) == "...") return false;
     if (s.back() == ':' || s.find(": ") != std::string_view::npos || s.find(" #") != std::string_view::npos)
         return false;
-    for (std::size_t pos = 0; pos < s.size();)
-        if (needsEscape(nextCodePoint(s, pos))) return false;
+    if (hasCharacterToEscape(s)) return false;
     // Blanks at either end would be dropped by the reader.
     std::size_t pos = 0;
     const char32_t first = nextCodePoint(s, pos);
@@ -143,9 +167,10 @@ bool canWritePlain(std::string_view s) {
     while (pos > 0 && (static_cast<unsigned char>(s[pos]) & 0xC0) == 0x80) --pos;
     if (isWhiteSpace(first) || isWhiteSpace(nextCodePoint(s, pos))) return false;
 
-    if (!resolvePlainScalar(std::string(s)).is_string()) return false;
-    const std::string folded = lowerAscii(s);
-    if (oneOf(folded, {"y", "n", "yes", "no", "on", "off", "true", "false", "null", "~", "=", "<<"})) return false;
+    if (nonStringValue(s)) return false;
+    if (s.size() <= 5 &&
+        oneOf(lowerAscii(s), {"y", "n", "yes", "no", "on", "off", "true", "false", "null", "~", "=", "<<"}))
+        return false;
     return !looksNumeric11(s) && !looksLikeDate(s);
 }
 

@@ -26,4 +26,7 @@ bool canWritePlain(std::string_view text);
 // U+FEFF, U+FFFE and U+FFFF. Strings with any of these are written escaped.
 bool needsEscape(char32_t c);
 
+// True when valid UTF-8 text holds any character for which needsEscape() is true.
+bool hasCharacterToEscape(std::string_view text);
+
 }  // namespace ts

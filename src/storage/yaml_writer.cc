@@ -50,8 +50,8 @@ void appendString(std::string& out, const std::string& s) {
         out += s;
         return;
     }
-    for (std::size_t pos = 0; pos < s.size();)
-        if (needsEscape(nextCodePoint(s, pos))) return appendEscaped(out, s);
+    if (hasCharacterToEscape(s)) return appendEscaped(out, s);
+    out.reserve(out.size() + s.size() + 2);
     out += '\'';
     for (char c : s) out += c == '\'' ? std::string_view("''") : std::string_view(&c, 1);
     out += '\'';
@@ -120,15 +120,12 @@ private:
         for (const auto& [key, value] : m.items()) {
             if (!(first && inlineFirst)) out.append(static_cast<std::size_t>(indent), ' ');
             first = false;
-            std::string keyText;
-            appendString(keyText, key);
-            if (keyText.size() > kMaxImplicitKey) {
-                out += "? ";
-                out += keyText;
+            const std::size_t keyStart = out.size();
+            appendString(out, key);
+            if (out.size() - keyStart > kMaxImplicitKey) {
+                out.insert(keyStart, "? ");
                 out += '\n';
                 out.append(static_cast<std::size_t>(indent), ' ');
-            } else {
-                out += keyText;
             }
             out += ':';
             valueAfterKey(value, indent, depth);
