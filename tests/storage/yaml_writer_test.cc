@@ -84,9 +84,10 @@ TEST(YamlWriter, LongKeysAreWrittenExplicitly) {
 }
 
 TEST(YamlWriter, RefusesWhatCouldNotBeReadBack) {
+    // The deepest value that is written reads back; one level more is refused.
     Json deep = 1;
-    for (int i = 0; i < kMaxYamlNesting; ++i) deep = Json::array({deep});
-    EXPECT_NO_THROW(toYaml(deep));
+    for (int i = 0; i < kMaxYamlNesting; ++i) deep = i % 2 ? Json::array({deep}) : Json{{"k", deep}};
+    EXPECT_EQ(readYamlText(toYaml(deep)), deep);
     deep = Json::array({deep});
     try {
         toYaml(deep);
