@@ -8,19 +8,19 @@
 namespace ts {
 namespace {
 
-struct Fixture : ::testing::Test {
+struct AppCommands : ::testing::Test {
     test::TempDir temp;
     std::filesystem::path base = temp / "base";
     AppServices services;
     CommandRegistry registry;
 
-    Fixture() {
+    AppCommands() {
         services.baseDir = [this] { return base; };
         registerAppCommands(registry, services);
     }
 };
 
-TEST_F(Fixture, TheStorageAndPhotoCommandsAreThereAsDeclared) {
+TEST_F(AppCommands, TheStorageAndPhotoCommandsAreThereAsDeclared) {
     struct Declared {
         const char* name;
         std::vector<std::pair<const char*, ArgType>> args;
@@ -93,7 +93,7 @@ std::vector<std::pair<Json, std::string>> badValues(ArgType type) {
     return {};
 }
 
-TEST_F(Fixture, BadArgumentsOfEveryCommandFailBeforeAnyWork) {
+TEST_F(AppCommands, BadArgumentsOfEveryCommandFailBeforeAnyWork) {
     for (const std::string& name : registry.names()) {
         const Command& command = *registry.find(name);
         Json good = Json::object();
@@ -121,7 +121,7 @@ TEST_F(Fixture, BadArgumentsOfEveryCommandFailBeforeAnyWork) {
     EXPECT_FALSE(std::filesystem::exists(base));
 }
 
-TEST_F(Fixture, UnknownNamesAndUndeclaredKeys) {
+TEST_F(AppCommands, UnknownNamesAndUndeclaredKeys) {
     for (std::string name : {"Load_boards", "load_boards ", "loadBoards", "", "set_quick_shortcut"})
         EXPECT_EQ(registry.invoke(name, Json::object()).message, "Command " + name + " not found");
     const Outcome o = registry.invoke("get_data_dir", {{"unknown", 1}, {"id", "x"}});
