@@ -1,0 +1,256 @@
+#include "shell/app_window.h"
+
+#include <gdk/gdkx.h>
+
+#include <cmath>
+
+namespace ts::shell {
+namespace {
+
+// A saved place is used only while some monitor still shows part of it, so
+// a window never comes back off-screen after the monitors changed.
+bool onSomeMonitor(GdkDisplay* display, const WindowGeometry& g) {
+    const GdkRectangle rect{g.x, g.y, g.width, g.height};
+    for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
+        GdkRectangle area;
+        gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &area);
+        if (gdk_rectangle_intersect(&rect, &area, nullptr)) return true;
+    }
+    return false;
+}
+
+constexpr guint kResizeWaitMs = 250;
+
+}  // namespace
+
+AppWindow::AppWindow(GtkApplication* app, const WindowSpec& spec, std::unique_ptr<DocumentView> view,
+                     const std::optional<WindowGeometry>& saved)
+    : spec_(spec), view_(std::move(view)) {
+    window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    gtk_window_set_application(window_, app);
+    gtk_window_set_title(window_, spec.title.c_str());
+    gtk_window_set_role(window_, spec.label.c_str());
+    gtk_window_set_decorated(window_, FALSE);
+    gtk_window_set_keep_above(window_, TRUE);
+    gtk_window_set_resizable(window_, spec.resizable);
+    gtk_window_set_skip_taskbar_hint(window_, spec.skipTaskbar);
+    if (spec.centred) gtk_window_set_position(window_, GTK_WIN_POS_CENTER);
+
+    // Transparent wherever the document paints nothing.
+    GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_));
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(GTK_WIDGET(window_), rgba);
+    gtk_widget_set_app_paintable(GTK_WIDGET(window_), TRUE);
+
+    overlay_ = GTK_OVERLAY(gtk_overlay_new());
+    gtk_container_add(GTK_CONTAINER(overlay_), view_->widget());
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(overlay_));
+    gtk_widget_show_all(GTK_WIDGET(overlay_));
+
+    normal_ = {0, 0, spec.width, spec.height, false, spec.visible};
+    if (saved && spec.rememberState) {
+        normal_.width = saved->width;
+        normal_.height = saved->height;
+        if (onSomeMonitor(gtk_widget_get_display(GTK_WIDGET(window_)), *saved)) {
+            gtk_window_move(window_, saved->x, saved->y);
+            normal_.x = saved->x;
+            normal_.y = saved->y;
+        }
+        if (saved->maximized) gtk_window_maximize(window_);
+    }
+    applySize(normal_.width, normal_.height);
+
+    g_signal_connect(window_, "delete-event", G_CALLBACK(&AppWindow::onDelete), this);
+    g_signal_connect(window_, "configure-event", G_CALLBACK(&AppWindow::onConfigure), this);
+    g_signal_connect(window_, "window-state-event", G_CALLBACK(&AppWindow::onWindowState), this);
+    g_signal_connect(window_, "notify::is-active", G_CALLBACK(&AppWindow::onActiveChanged), this);
+
+    // Realised now, so showing it later only maps it.
+    gtk_widget_realize(GTK_WIDGET(window_));
+    if (spec.visible) {
+        show();
+        focus();
+    }
+}
+
+bool AppWindow::isVisible() const { return gtk_widget_get_visible(GTK_WIDGET(window_)); }
+
+void AppWindow::show() {
+    gtk_widget_show(GTK_WIDGET(window_));
+    gtk_window_deiconify(window_);
+}
+
+void AppWindow::hide() {
+    if (!isVisible()) return;
+    rememberNormalGeometry();
+    gtk_widget_hide(GTK_WIDGET(window_));
+}
+
+void AppWindow::focus() {
+    // A hotkey press is the user's request: present with the server's
+    // current time so focus-stealing prevention lets it through.
+    guint32 now = GDK_CURRENT_TIME;
+    GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_));
+    if (gdkWindow && GDK_IS_X11_WINDOW(gdkWindow)) now = gdk_x11_get_server_time(gdkWindow);
+    gtk_window_present_with_time(window_, now);
+}
+
+void AppWindow::centre() {
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+    GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_));
+    GdkMonitor* monitor = gdkWindow ? gdk_display_get_monitor_at_window(display, gdkWindow) : nullptr;
+    if (!monitor) monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor) return;
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    int width = 0, height = 0;
+    gtk_window_get_size(window_, &width, &height);
+    gtk_window_move(window_, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
+}
+
+void AppWindow::startDragging() {
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(window_))));
+    int x = 0, y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    gtk_window_begin_move_drag(window_, GDK_BUTTON_PRIMARY, x, y, GDK_CURRENT_TIME);
+}
+
+void AppWindow::toggleMaximize() {
+    if (maximized_)
+        gtk_window_unmaximize(window_);
+    else
+        gtk_window_maximize(window_);
+}
+
+void AppWindow::setSize(double width, double height, bool physical, std::function<void()> applied) {
+    const double scale = physical ? scaleFactor() : 1.0;
+    const int w = std::max(1, static_cast<int>(std::lround(width / scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(height / scale)));
+    int currentWidth = 0, currentHeight = 0;
+    gtk_window_get_size(window_, &currentWidth, &currentHeight);
+    finishResize();  // an earlier request is as done as it will get
+    applySize(w, h);
+    if (!isVisible() || (w == currentWidth && h == currentHeight)) {
+        applied();
+        return;
+    }
+    // The window manager may adjust or refuse the size; answer at its next
+    // configure, or after a short wait when none comes.
+    resizeApplied_ = std::move(applied);
+    resizeTimeout_ = g_timeout_add(kResizeWaitMs, &AppWindow::onResizeTimeout, this);
+}
+
+void AppWindow::finishResize() {
+    if (resizeTimeout_) g_source_remove(resizeTimeout_);
+    resizeTimeout_ = 0;
+    if (auto applied = std::exchange(resizeApplied_, nullptr)) applied();
+}
+
+gboolean AppWindow::onResizeTimeout(gpointer data) {
+    auto* self = static_cast<AppWindow*>(data);
+    self->resizeTimeout_ = 0;
+    self->finishResize();
+    return G_SOURCE_REMOVE;
+}
+
+void AppWindow::applySize(int width, int height) {
+    // GTK sizes a window by its content's request unless told otherwise,
+    // and keeps a window that is not resizable at its minimum size.
+    GdkGeometry hints{};
+    hints.min_width = spec_.resizable ? spec_.minWidth : width;
+    hints.min_height = spec_.resizable ? spec_.minHeight : height;
+    gtk_window_set_geometry_hints(window_, nullptr, &hints, GDK_HINT_MIN_SIZE);
+    if (!spec_.resizable) gtk_widget_set_size_request(GTK_WIDGET(window_), width, height);
+    gtk_window_set_default_size(window_, width, height);
+    gtk_window_resize(window_, width, height);
+}
+
+int AppWindow::scaleFactor() const { return gtk_widget_get_scale_factor(GTK_WIDGET(window_)); }
+
+std::pair<int, int> AppWindow::outerSize() const {
+    int width = 0, height = 0;
+    gtk_window_get_size(window_, &width, &height);
+    const int scale = scaleFactor();
+    return {width * scale, height * scale};
+}
+
+void AppWindow::setAlwaysOnTop(bool value) { gtk_window_set_keep_above(window_, value); }
+
+void AppWindow::rememberNormalGeometry() {
+    if (!isVisible() || maximized_) return;
+    gtk_window_get_position(window_, &normal_.x, &normal_.y);
+    gtk_window_get_size(window_, &normal_.width, &normal_.height);
+}
+
+WindowGeometry AppWindow::geometry() const {
+    const_cast<AppWindow*>(this)->rememberNormalGeometry();
+    WindowGeometry g = normal_;
+    g.maximized = maximized_;
+    g.visible = isVisible();
+    return g;
+}
+
+gboolean AppWindow::onDelete(GtkWidget*, GdkEvent*, gpointer data) {
+    static_cast<AppWindow*>(data)->hide();
+    return TRUE;  // never destroyed while the program runs
+}
+
+gboolean AppWindow::onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
+    auto* self = static_cast<AppWindow*>(data);
+    if (!self->maximized_) {
+        gtk_window_get_position(self->window_, &self->normal_.x, &self->normal_.y);
+        self->normal_.width = event->width;
+        self->normal_.height = event->height;
+    }
+    if (self->resizeApplied_) self->finishResize();
+    return FALSE;
+}
+
+gboolean AppWindow::onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+    static_cast<AppWindow*>(data)->maximized_ = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    return FALSE;
+}
+
+void AppWindow::onActiveChanged(GObject*, GParamSpec*, gpointer data) {
+    auto* self = static_cast<AppWindow*>(data);
+    if (self->focusChanged_)
+        self->focusChanged_();
+    else
+        self->refreshFocus();
+}
+
+bool AppWindow::xFocusInside() const {
+    GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_));
+    if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow) || !isVisible()) return false;
+    GdkDisplay* display = gdk_window_get_display(gdkWindow);
+    Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
+    const Window own = GDK_WINDOW_XID(gdkWindow);
+    Window focus = None;
+    int revert = 0;
+    bool inside = false;
+    gdk_x11_display_error_trap_push(display);
+    XGetInputFocus(xdisplay, &focus, &revert);
+    while (focus != None && focus != PointerRoot && !inside) {
+        inside = focus == own;
+        Window root = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(xdisplay, focus, &root, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        focus = parent == root ? None : parent;
+    }
+    gdk_x11_display_error_trap_pop_ignored(display);
+    return inside;
+}
+
+void AppWindow::refreshFocus() {
+    // A global hotkey's keyboard grab makes GTK report the window inactive
+    // while the X focus stays where it was; only a real move of the focus
+    // counts, or every hotkey press would hide "quick" and blur "main".
+    const bool focused = gtk_window_is_active(window_) || xFocusInside();
+    if (focused == focused_) return;
+    focused_ = focused;
+    view_->deliver(Json{{"event", "window:focus"}, {"payload", focused}}.dump());
+    if (!focused && spec_.hideWhenInactive) hide();
+}
+
+}  // namespace ts::shell

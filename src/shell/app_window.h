@@ -1,0 +1,86 @@
+// One of the program's windows: a frameless, transparent, always-on-top GTK
+// window around a document view, created once and only ever hidden. A close
+// request hides it; a window marked hideWhenInactive hides when it loses
+// focus; focus changes reach its document as the "window:focus" event.
+//
+// Threading: UI thread only.
+#pragma once
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "shell/document_view.h"
+#include "shell/window_spec.h"
+#include "shell/window_state.h"
+
+namespace ts::shell {
+
+class AppWindow {
+public:
+    // Creates the window (shown and focused when the spec says so), with the
+    // saved geometry applied when given.
+    AppWindow(GtkApplication* app, const WindowSpec& spec, std::unique_ptr<DocumentView> view,
+              const std::optional<WindowGeometry>& saved);
+    AppWindow(const AppWindow&) = delete;
+    AppWindow& operator=(const AppWindow&) = delete;
+
+    const WindowSpec& spec() const { return spec_; }
+    DocumentView& view() { return *view_; }
+    GtkWindow* gtkWindow() const { return window_; }
+    // The container the document fills; other views may be laid over it.
+    GtkOverlay* overlay() const { return overlay_; }
+
+    bool isVisible() const;
+    void show();
+    void hide();
+    void focus();
+    void centre();
+
+    // The document's own operations.
+    void startDragging();
+    void toggleMaximize();
+    // Calls `applied` once the window has taken the new size (at once when
+    // it is hidden or already that size).
+    void setSize(double width, double height, bool physical, std::function<void()> applied);
+    int scaleFactor() const;
+    // Physical pixels; the window has no frame, so this is its whole size.
+    std::pair<int, int> outerSize() const;
+    void setAlwaysOnTop(bool value);
+
+    // What the window-state file should remember of it now.
+    WindowGeometry geometry() const;
+
+    // Tells the document when the window gains or loses the keyboard focus
+    // (and hides it on a loss when the spec says so). By default it runs on
+    // each change of this window's activity; `onChange` replaces that, so
+    // the owner can recheck every window whenever any of them changes.
+    void refreshFocus();
+    void setFocusChangeHandler(std::function<void()> onChange) { focusChanged_ = std::move(onChange); }
+
+private:
+    static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean onConfigure(GtkWidget*, GdkEventConfigure*, gpointer self);
+    static gboolean onWindowState(GtkWidget*, GdkEventWindowState*, gpointer self);
+    static void onActiveChanged(GObject*, GParamSpec*, gpointer self);
+    static gboolean onResizeTimeout(gpointer self);
+
+    void applySize(int width, int height);
+    bool xFocusInside() const;
+    void rememberNormalGeometry();
+    void finishResize();
+
+    const WindowSpec& spec_;
+    std::unique_ptr<DocumentView> view_;
+    GtkWindow* window_ = nullptr;
+    GtkOverlay* overlay_ = nullptr;
+    WindowGeometry normal_;  // the last size and place while not maximised
+    bool maximized_ = false;
+    bool focused_ = false;
+    std::function<void()> focusChanged_;
+    std::function<void()> resizeApplied_;
+    guint resizeTimeout_ = 0;
+};
+
+}  // namespace ts::shell

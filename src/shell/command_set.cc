@@ -1,0 +1,18 @@
+#include "shell/command_set.h"
+
+#include "app/app_commands.h"
+
+namespace ts::shell {
+
+struct CommandSet::Services {
+    AppServices app;
+};
+
+CommandSet::CommandSet(EventSink& events) : services_(std::make_unique<Services>()) {
+    services_->app.events = &events;
+    registerAppCommands(registry_, services_->app);
+}
+
+CommandSet::~CommandSet() = default;
+
+}  // namespace ts::shell

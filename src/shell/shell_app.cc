@@ -1,0 +1,200 @@
+#include "shell/shell_app.h"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <csignal>
+#include <iostream>
+#include <memory>
+
+#include "control/hotkey_control.h"
+#include "core/command_registry.h"
+#include "platform/app_icon.h"
+#include "platform/linux/appindicator_tray.h"
+#include "platform/linux/x11_global_hotkeys.h"
+#include "platform/linux/xdg_autostart.h"
+#include "shell/app_identity.h"
+#include "shell/asset_catalog.h"
+#include "shell/asset_scheme.h"
+#include "shell/bridge.h"
+#include "shell/builtin_operations.h"
+#include "shell/command_set.h"
+#include "shell/document_origin.h"
+#include "shell/event_broadcaster.h"
+#include "shell/main_thread_queue.h"
+#include "shell/quit_sequence.h"
+#include "shell/window_set.h"
+#include "shell/window_spec.h"
+#include "shell/window_state.h"
+#include "shell/worker_pool.h"
+#include "storage/base_dir.h"
+
+namespace ts::shell {
+namespace {
+
+class Shell {
+public:
+    Shell() {
+        app_ = gtk_application_new(kAppId, G_APPLICATION_DEFAULT_FLAGS);
+        g_signal_connect(app_, "startup", G_CALLBACK(+[](GApplication*, gpointer self) {
+                             static_cast<Shell*>(self)->startServices();
+                         }), this);
+        g_signal_connect(app_, "activate", G_CALLBACK(+[](GApplication*, gpointer self) {
+                             static_cast<Shell*>(self)->activate();
+                         }), this);
+    }
+
+    int run() {
+        const int status = g_application_run(G_APPLICATION(app_), 0, nullptr);
+        return status_ != 0 ? status_ : status;
+    }
+
+private:
+    // Steps 1 to 4, in the primary instance only (the guard has already sent
+    // a second launch to the running program by now).
+    void startServices() {
+        g_application_hold(G_APPLICATION(app_));  // resident: hidden windows do not end it
+        queue_ = std::make_unique<MainThreadQueue>();
+        events_ = std::make_unique<EventBroadcaster>(windows_, *queue_);
+        commands_ = std::make_unique<CommandSet>(*events_);
+        autostart_ = std::make_unique<XdgAutostart>();
+        savedStates_ = readWindowStates(windowStateFile());
+        try {
+            hotkeys_ = std::make_unique<X11GlobalHotkeys>(gdk_display_get_name(gdk_display_get_default()));
+            control_ = std::make_unique<HotkeyControl>(*hotkeys_, windows_, *events_);
+            control_->registerFixedHotkeys();
+        } catch (const std::exception& e) {
+            fail(e.what());
+            return;
+        }
+
+        control_->registerShellCommands(commands_->registry());
+        quit_ = std::make_unique<QuitSequence>(windows_, [this] { finish(); });
+        builtins_ = std::make_unique<BuiltinOperations>(windows_, *events_, *autostart_, *quit_);
+        bridge_ = std::make_unique<Bridge>(commands_->registry(), *builtins_, pool_, *queue_);
+        for (int signal : {SIGTERM, SIGINT})
+            g_unix_signal_add(signal, +[](gpointer self) -> gboolean {
+                static_cast<Shell*>(self)->quit();
+                return G_SOURCE_CONTINUE;
+            }, this);
+    }
+
+    void activate() {
+        if (failed_) return;
+        if (started_) {
+            // A second launch: bring the main window back, nothing more.
+            windows_.show("main");
+            windows_.focus("main");
+            return;
+        }
+        started_ = true;
+        try {
+            createWindows();
+        } catch (const std::exception& e) {
+            fail(e.what());
+            return;
+        }
+        try {
+            tray_ = std::make_unique<AppIndicatorTray>();
+            control_->setupTray(*tray_, appIconPath(), [this] { quit(); });
+        } catch (const std::exception& e) {
+            fail(e.what());
+            return;
+        }
+        control_->setupQuickHotkey(defaultBaseDir());
+    }
+
+    // Steps 6 and 7: "main" then "quick", sharing one web process.
+    void createWindows() {
+        if (const auto icon = appIconPath(); !icon.empty())
+            gtk_window_set_default_icon_from_file(icon.c_str(), nullptr);
+        catalog_ = std::make_unique<AssetCatalog>(embeddedAssetPack());
+        context_ = webkit_web_context_new_ephemeral();
+        webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+        registerAssetScheme(context_, *catalog_);
+        g_signal_connect(context_, "initialize-notification-permissions",
+                         G_CALLBACK(+[](WebKitWebContext* context, gpointer) {
+                             WebKitSecurityOrigin* own = webkit_security_origin_new_for_uri(documentOrigin().startUrl.c_str());
+                             GList* allowed = g_list_append(nullptr, own);
+                             webkit_web_context_initialize_notification_permissions(context, allowed, nullptr);
+                             g_list_free(allowed);
+                             webkit_security_origin_unref(own);
+                         }), nullptr);
+
+        const Dispatch dispatch = [this](DocumentView& from, const std::string& cmd, const Json& args,
+                                         Responder respond) { bridge_->dispatch(from, cmd, args, std::move(respond)); };
+        DocumentView* first = nullptr;
+        for (const WindowSpec* spec : {&mainWindowSpec(), &quickWindowSpec()}) {
+            auto view = std::make_unique<DocumentView>(context_, first, spec->label, dispatch);
+            if (!first) first = view.get();
+            std::optional<WindowGeometry> saved;
+            if (auto it = savedStates_.find(spec->label); it != savedStates_.end()) saved = it->second;
+            windows_.add(std::make_unique<AppWindow>(app_, *spec, std::move(view), saved));
+        }
+        for (const auto& window : windows_.all()) window->view().load();
+    }
+
+    void quit() {
+        if (quit_)
+            quit_->start();
+        else
+            finish();
+    }
+
+    // The window state of every remembered window, then out with status 0.
+    void finish() {
+        WindowStates states = readWindowStates(windowStateFile());
+        for (const auto& window : windows_.all())
+            if (window->spec().rememberState) states[window->spec().label] = window->geometry();
+        try {
+            if (!windows_.all().empty()) writeWindowStates(windowStateFile(), states);
+        } catch (const std::exception&) {
+            // Nothing can be done about it on the way out.
+        }
+        g_application_quit(G_APPLICATION(app_));
+    }
+
+    void fail(const std::string& reason) {
+        std::cerr << "error while running " << kProductName << ": " << reason << std::endl;
+        status_ = 1;
+        failed_ = true;
+        g_application_quit(G_APPLICATION(app_));
+    }
+
+    GtkApplication* app_ = nullptr;
+    int status_ = 0;
+    bool failed_ = false;
+    bool started_ = false;
+
+    WorkerPool pool_;
+    WindowSet windows_;
+    std::unique_ptr<MainThreadQueue> queue_;
+    std::unique_ptr<EventBroadcaster> events_;
+    std::unique_ptr<CommandSet> commands_;
+    std::unique_ptr<XdgAutostart> autostart_;
+    WindowStates savedStates_;
+    std::unique_ptr<X11GlobalHotkeys> hotkeys_;
+    std::unique_ptr<HotkeyControl> control_;
+    std::unique_ptr<QuitSequence> quit_;
+    std::unique_ptr<BuiltinOperations> builtins_;
+    std::unique_ptr<Bridge> bridge_;
+    std::unique_ptr<AssetCatalog> catalog_;
+    WebKitWebContext* context_ = nullptr;
+    std::unique_ptr<AppIndicatorTray> tray_;
+};
+
+}  // namespace
+
+int runShell() {
+    // Global key grabs and always-on-top need X11 (XWayland under Wayland).
+    gdk_set_allowed_backends("x11");
+    g_set_prgname(kProgramName);
+    g_set_application_name(kProductName);
+    // The shell lives until the process ends; worker threads may still be
+    // inside a network call then, so nothing is torn down behind them.
+    auto* shell = new Shell();
+    return shell->run();
+}
+
+}  // namespace ts::shell
