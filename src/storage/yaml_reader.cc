@@ -13,6 +13,7 @@
 #include "core/command_error.h"
 #include "storage/utf8_text.h"
 #include "storage/yaml_document.h"
+#include "storage/yaml_fast_reader.h"
 #include "storage/yaml_plain_scalar.h"
 
 namespace ts {
@@ -188,6 +189,8 @@ Json readYamlText(std::string_view text, const Json& whenBlank) {
     if (!isValidUtf8(text)) throw CommandError("stream did not contain valid UTF-8");
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     if (isAllWhiteSpace(text)) return whenBlank;
+    // Files as toYaml() wrote them are read without the general parser.
+    if (std::optional<Json> written = fastReadYaml(text)) return std::move(*written);
     std::istringstream stream{std::string(text)};
     JsonBuilder builder(text);
     try {
