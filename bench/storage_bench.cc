@@ -89,7 +89,7 @@ int main() {
     std::printf("save_tasks  (2,000 tasks, %ju bytes of YAML): %.2f ms\n", std::uintmax_t(yamlBytes), saveTasks);
     std::printf("  of which the atomic write (temporary file, fsync, rename): %.2f ms\n", write);
     std::printf("load_tasks  (2,000 tasks): %.2f ms\n", loadTasks);
-    std::printf("YAML text to JSON alone (yaml-cpp): %.2f ms; JSON to YAML text alone: %.2f ms\n", parse, emit);
+    std::printf("YAML text to JSON alone: %.2f ms; JSON to YAML text alone: %.2f ms\n", parse, emit);
     std::filesystem::remove_all(base);
     return 0;
 }

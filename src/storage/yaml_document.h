@@ -1,7 +1,8 @@
 // The YAML documents on disk and the JSON values of the commands, converted
 // node for node both ways.
 //
-// Reading (yaml-cpp underneath): plain scalars follow the YAML 1.2 core
+// Reading (a fast path for the layout the writer produces, yaml-cpp for
+// everything else, with the same results): plain scalars follow the YAML 1.2 core
 // schema (integers stay integers, floats floats), tags are looked through,
 // aliases are expanded. Failures are thrown as CommandError: "stream did not
 // contain valid UTF-8", the parser's message with its line and column, or a
