@@ -7,9 +7,9 @@
 #include "ai/cli_command_line.h"
 #include "ai/stream_loop.h"
 #include "ai/text_lines.h"
-#include "ai/unicode_space.h"
-#include "ai/utf8.h"
 #include "core/command_error.h"
+#include "core/unicode_space.h"
+#include "core/utf8.h"
 #include "platform/process.h"
 #include "platform/process_drain.h"
 
@@ -65,7 +65,7 @@ std::string errorTail(std::string_view text) {
     std::string tail;
     for (std::size_t i = lines.size() > 5 ? lines.size() - 5 : 0; i < lines.size(); ++i)
         (tail += lines[i]) += '\n';
-    return std::string(trimUnicodeSpace(tail));
+    return std::string(trimWhiteSpace(tail));
 }
 
 void streamOutput(AiServices& services, ChildProcess& child, PipeEnd& out, PromptWriter& writer) {

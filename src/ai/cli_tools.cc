@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "ai/plugin_list.h"
-#include "ai/unicode_space.h"
-#include "ai/utf8.h"
 #include "core/command_error.h"
+#include "core/unicode_space.h"
+#include "core/utf8.h"
 #include "platform/process.h"
 #include "platform/process_drain.h"
 
@@ -99,7 +99,7 @@ Json cliPluginList(const AiServices& services, const std::string& providerName) 
     if (!code || !out || !err) fail("プラグイン一覧の取得がタイムアウトしました");
     for (const DrainResult* r : {&*out, &*err})
         if (r->errnum) fail(failed + osErrorMessage(r->errnum));
-    if (*code != 0) fail(failed + std::string(trimUnicodeSpace(decodeUtf8Lossy(err->bytes))));
+    if (*code != 0) fail(failed + std::string(trimWhiteSpace(decodeUtf8Lossy(err->bytes))));
 
     const std::string text = decodeUtf8Lossy(out->bytes);
     return provider->pluginJson ? pluginsFromJson(text) : pluginsFromLines(text);

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "ai/unicode_space.h"
 #include "core/command_error.h"
+#include "core/unicode_space.h"
 
 namespace ts::ai {
 namespace {
@@ -21,7 +21,7 @@ std::unique_ptr<CredentialEntry> KeyVault::open() {
 }
 
 void KeyVault::setKey(const std::string& key) {
-    const std::string_view trimmed = trimUnicodeSpace(key);
+    const std::string_view trimmed = trimWhiteSpace(key);
     if (!trimmed.starts_with(kKeyPrefix))
         throw CommandError("APIキーの形式が正しくありません(" + std::string(kKeyPrefix) +
                            " で始まる文字列を指定してください)");

@@ -1,7 +1,7 @@
 #include "ai/message_stream.h"
 
-#include "ai/unicode_space.h"
 #include "core/json.h"
+#include "core/unicode_space.h"
 
 namespace ts::ai {
 
@@ -17,7 +17,7 @@ MessageStream::Read MessageStream::feed(std::string_view bytes) {
 
 void MessageStream::readLine(std::string_view raw, Read& out) {
     constexpr std::string_view kData = "data: ";
-    const std::string_view line = trimUnicodeSpace(raw);
+    const std::string_view line = trimWhiteSpace(raw);
     if (!line.starts_with(kData)) return;
     const Json event = Json::parse(line.substr(kData.size()), nullptr, false);
     if (event.is_discarded() || !event.is_object()) return;

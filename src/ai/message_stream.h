@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ai/utf8.h"
+#include "core/utf8.h"
 
 namespace ts::ai {
 

@@ -5,8 +5,8 @@
 #include "ai/message_request.h"
 #include "ai/message_stream.h"
 #include "ai/stream_loop.h"
-#include "ai/utf8.h"
 #include "core/command_error.h"
+#include "core/utf8.h"
 
 namespace ts::ai {
 namespace {

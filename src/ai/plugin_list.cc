@@ -1,9 +1,9 @@
 #include "ai/plugin_list.h"
 
 #include "ai/text_lines.h"
-#include "ai/unicode_space.h"
 #include "core/command_error.h"
 #include "core/json.h"
+#include "core/unicode_space.h"
 
 namespace ts::ai {
 

@@ -1,11 +1,11 @@
 #include "control/accelerator.h"
 
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "storage/utf8_text.h"
+#include "core/unicode_space.h"
+#include "core/utf8.h"
 
 namespace ts {
 namespace {
@@ -53,25 +53,12 @@ const std::map<std::string, std::string, std::less<>>& keyNames() {
     return names;
 }
 
-// The token without the Unicode White_Space around it; `text` is valid UTF-8.
-std::string_view trimBlanks(std::string_view text) {
-    std::size_t begin = text.size(), end = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        std::size_t start = pos;
-        if (!isWhiteSpace(nextCodePoint(text, pos))) {
-            begin = std::min(begin, start);
-            end = pos;
-        }
-    }
-    return begin < end ? text.substr(begin, end - begin) : std::string_view();
-}
-
 std::vector<std::string_view> splitOnPlus(std::string_view text) {
     std::vector<std::string_view> tokens;
     std::size_t start = 0;
     for (;;) {
         std::size_t plus = text.find('+', start);
-        tokens.push_back(trimBlanks(text.substr(start, plus - start)));
+        tokens.push_back(trimWhiteSpace(text.substr(start, plus - start)));
         if (plus == std::string_view::npos) return tokens;
         start = plus + 1;
     }

@@ -1,7 +1,7 @@
 #include "control/quick_key_config.h"
 
+#include "core/unicode_space.h"
 #include "storage/document_file.h"
-#include "storage/utf8_text.h"
 
 namespace ts {
 

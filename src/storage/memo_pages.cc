@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/command_error.h"
+#include "core/utf8.h"
 #include "storage/file_ops.h"
-#include "storage/utf8_text.h"
 
 namespace ts {
 

@@ -2,11 +2,12 @@
 
 #include "core/base64.h"
 #include "core/command_error.h"
+#include "core/utf8.h"
 #include "storage/data_dir.h"
 #include "storage/file_ops.h"
+#include "storage/path_text.h"
 #include "storage/photo_library.h"
 #include "storage/photo_names.h"
-#include "storage/utf8_text.h"
 
 namespace ts {
 namespace fs = std::filesystem;
@@ -54,7 +55,7 @@ void registerPhotoCommands(CommandRegistry& registry, BaseDir baseDir) {
     registry.add({"list_photos", {memoId}, Runs::UI, [baseDir](const Args& a) {
                       Json names = Json::array();
                       for (const std::string& name : libraryFor(baseDir).list(a.id("memoId")))
-                          names.push_back(lossyUtf8(name));
+                          names.push_back(decodeUtf8Lossy(name));
                       return names;
                   }});
     registry.add({"photo_paths", {memoId}, Runs::UI, [baseDir](const Args& a) {

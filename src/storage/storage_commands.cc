@@ -11,7 +11,7 @@
 #include "storage/document_file.h"
 #include "storage/file_ops.h"
 #include "storage/memo_pages.h"
-#include "storage/utf8_text.h"
+#include "storage/path_text.h"
 
 namespace ts {
 namespace fs = std::filesystem;

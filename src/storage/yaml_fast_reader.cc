@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "storage/utf8_text.h"
+#include "core/utf8.h"
 #include "storage/yaml_document.h"
 #include "storage/yaml_plain_scalar.h"
 
@@ -16,17 +16,6 @@ constexpr std::size_t kLongestImplicitKey = 1000;
 
 // Thrown anywhere in the descent to give the text to the general reader.
 struct Decline {};
-
-// Only \x and \u escapes are taken, so nothing lies beyond U+FFFF.
-void appendBmpCodePoint(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-        return;
-    }
-    const int tail = c < 0x800 ? 1 : 2;
-    out += static_cast<char>((tail == 1 ? 0xC0 : 0xE0) | (c >> (6 * tail)));
-    for (int shift = 6 * (tail - 1); shift >= 0; shift -= 6) out += static_cast<char>(0x80 | ((c >> shift) & 0x3F));
-}
 
 struct Scalar {
     enum Kind { Plain, Quoted, EmptyArray, EmptyObject } kind;
@@ -263,11 +252,11 @@ private:
             return;
         }
         switch (e) {
-        case 'x': appendBmpCodePoint(out, hex(2)); return;
+        case 'x': appendUtf8(out, hex(2)); return;
         case 'u': {
             const char32_t c = hex(4);
             if (c >= 0xD800 && c <= 0xDFFF) throw Decline{};
-            appendBmpCodePoint(out, c);
+            appendUtf8(out, c);
             return;
         }
         default: throw Decline{};

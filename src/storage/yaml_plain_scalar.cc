@@ -8,7 +8,8 @@
 #include <locale.h>
 #include <optional>
 
-#include "storage/utf8_text.h"
+#include "core/unicode_space.h"
+#include "core/utf8.h"
 
 namespace ts {
 namespace {

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "core/command_error.h"
-#include "storage/utf8_text.h"
+#include "core/unicode_space.h"
+#include "core/utf8.h"
 #include "storage/yaml_document.h"
 #include "storage/yaml_fast_reader.h"
 #include "storage/yaml_plain_scalar.h"
@@ -34,16 +35,12 @@ std::string repairStrayBytes(std::string s) {
     if (isValidUtf8(s)) return s;
     std::string out;
     for (std::size_t pos = 0; pos < s.size();) {
-        std::size_t len = 1;
-        while (len <= 4 && !isValidUtf8(std::string_view(s).substr(pos, len))) ++len;
-        if (len <= 4 && pos + len <= s.size()) {
-            out.append(s, pos, len);
-            pos += len;
-        } else {
-            const auto b = static_cast<unsigned char>(s[pos++]);
-            out += static_cast<char>(0xC0 | (b >> 6));
-            out += static_cast<char>(0x80 | (b & 0x3F));
-        }
+        const std::size_t start = pos;
+        // Only an ill-formed byte reads as U+FFFD of length one.
+        if (nextCodePoint(s, pos) == 0xFFFD && pos == start + 1)
+            appendUtf8(out, static_cast<unsigned char>(s[start]));
+        else
+            out.append(s, start, pos - start);
     }
     return out;
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/command_error.h"
-#include "storage/utf8_text.h"
+#include "core/utf8.h"
 #include "storage/yaml_document.h"
 #include "storage/yaml_plain_scalar.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/json.h"
+#include "core/utf8.h"
 
 namespace ts::test {
 
@@ -31,24 +32,6 @@ inline constexpr char32_t kCodePoints[] = {
     ' ', ' ', ':', '#', '-', '?', '\'', '"', '\\', '\n', '\r', '\t', 0, 1, 0x1F, 0x7F, 0x80, 0x85, 0x9F, 0xA0, 0xFF,
     0x2028, 0x2029, 0x3000, 0xFEFF, 0xFFFD, 0xFFFE, 0xFFFF, 0x1F600, 0x10FFFF, '0', '1', '.', 'e', 'x', 'y', 'n',
 };
-
-inline void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 class Generator {
 public:

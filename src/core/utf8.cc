@@ -1,6 +1,6 @@
-#include "ai/utf8.h"
+#include "core/utf8.h"
 
-namespace ts::ai {
+namespace ts {
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -20,14 +20,15 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-void Utf8Decoder::reset() {
+inline void Utf8Decoder::reset() {
     codePoint_ = 0;
     needed_ = seen_ = 0;
     lower_ = 0x80;
     upper_ = 0xBF;
 }
 
-Utf8Decoder::Step Utf8Decoder::step(std::uint8_t b, char32_t& out) {
+// Inline: the per-byte loops below are where decoding spends its time.
+inline Utf8Decoder::Step Utf8Decoder::step(std::uint8_t b, char32_t& out) {
     if (needed_ == 0) {
         if (b < 0x80) {
             out = b;
@@ -42,7 +43,7 @@ Utf8Decoder::Step Utf8Decoder::step(std::uint8_t b, char32_t& out) {
             needed_ = 2;
             codePoint_ = b & 0x0F;
         } else if (b >= 0xF0 && b <= 0xF4) {
-            if (b == 0xF0) lower_ = 0x90;
+            if (b == 0xF0) lower_ = 0x90;  // no overlong forms
             if (b == 0xF4) upper_ = 0x8F;  // nothing above U+10FFFF
             needed_ = 3;
             codePoint_ = b & 0x07;
@@ -67,6 +68,7 @@ Utf8Decoder::Step Utf8Decoder::step(std::uint8_t b, char32_t& out) {
 
 std::string Utf8Decoder::feed(std::string_view bytes) {
     std::string out;
+    out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         char32_t c;
         switch (step(static_cast<std::uint8_t>(bytes[i]), c)) {
@@ -94,10 +96,17 @@ std::size_t validUtf8Prefix(std::string_view bytes) {
     Utf8Decoder decoder;
     std::size_t valid = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(bytes[i]);
+        if (b < 0x80 && !decoder.midCharacter()) {  // the common case, without the machine
+            valid = i + 1;
+            continue;
+        }
         char32_t c;
-        Utf8Decoder::Step s = decoder.step(static_cast<std::uint8_t>(bytes[i]), c);
-        if (s == Utf8Decoder::Step::Invalid || s == Utf8Decoder::Step::InvalidRetry) break;
-        if (s == Utf8Decoder::Step::Char) valid = i + 1;
+        switch (decoder.step(b, c)) {
+        case Utf8Decoder::Step::Pending: break;
+        case Utf8Decoder::Step::Char: valid = i + 1; break;
+        default: return valid;
+        }
     }
     return valid;
 }
@@ -108,15 +117,20 @@ std::string decodeUtf8Lossy(std::string_view bytes) {
     return text + decoder.finish();
 }
 
-std::pair<char32_t, std::size_t> charAt(std::string_view bytes, std::size_t at) {
+char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
+    if (static_cast<std::uint8_t>(text[pos]) < 0x80) return static_cast<char32_t>(text[pos++]);
     Utf8Decoder decoder;
-    for (std::size_t i = at; i < bytes.size(); ++i) {
+    for (std::size_t i = pos; i < text.size(); ++i) {
         char32_t c;
-        Utf8Decoder::Step s = decoder.step(static_cast<std::uint8_t>(bytes[i]), c);
-        if (s == Utf8Decoder::Step::Char) return {c, i + 1 - at};
+        const Utf8Decoder::Step s = decoder.step(static_cast<std::uint8_t>(text[i]), c);
+        if (s == Utf8Decoder::Step::Char) {
+            pos = i + 1;
+            return c;
+        }
         if (s != Utf8Decoder::Step::Pending) break;
     }
-    return {0xFFFD, 1};
+    ++pos;
+    return 0xFFFD;
 }
 
-}  // namespace ts::ai
+}  // namespace ts
