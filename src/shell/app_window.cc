@@ -23,11 +23,10 @@ constexpr guint kResizeWaitMs = 250;
 
 }  // namespace
 
-AppWindow::AppWindow(GtkApplication* app, const WindowSpec& spec, std::unique_ptr<DocumentView> view,
+AppWindow::AppWindow(const WindowSpec& spec, std::unique_ptr<DocumentView> view,
                      const std::optional<WindowGeometry>& saved)
     : spec_(spec), view_(std::move(view)) {
     window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-    gtk_window_set_application(window_, app);
     gtk_window_set_title(window_, spec.title.c_str());
     gtk_window_set_role(window_, spec.label.c_str());
     gtk_window_set_decorated(window_, FALSE);

@@ -21,7 +21,7 @@ class AppWindow {
 public:
     // Creates the window (shown and focused when the spec says so), with the
     // saved geometry applied when given.
-    AppWindow(GtkApplication* app, const WindowSpec& spec, std::unique_ptr<DocumentView> view,
+    AppWindow(const WindowSpec& spec, std::unique_ptr<DocumentView> view,
               const std::optional<WindowGeometry>& saved);
     AppWindow(const AppWindow&) = delete;
     AppWindow& operator=(const AppWindow&) = delete;

@@ -36,7 +36,9 @@ namespace {
 class Shell {
 public:
     Shell() {
-        app_ = gtk_application_new(kAppId, G_APPLICATION_DEFAULT_FLAGS);
+        // A plain GApplication is the single-instance guard: GtkApplication
+        // would add session and portal round trips that cost start-up time.
+        app_ = g_application_new(kAppId, G_APPLICATION_DEFAULT_FLAGS);
         g_signal_connect(app_, "startup", G_CALLBACK(+[](GApplication*, gpointer self) {
                              static_cast<Shell*>(self)->startServices();
                          }), this);
@@ -46,7 +48,7 @@ public:
     }
 
     int run() {
-        const int status = g_application_run(G_APPLICATION(app_), 0, nullptr);
+        const int status = g_application_run(app_, 0, nullptr);
         return status_ != 0 ? status_ : status;
     }
 
@@ -54,7 +56,11 @@ private:
     // Steps 1 to 4, in the primary instance only (the guard has already sent
     // a second launch to the running program by now).
     void startServices() {
-        g_application_hold(G_APPLICATION(app_));  // resident: hidden windows do not end it
+        g_application_hold(app_);  // resident until quit
+        if (!gtk_init_check(nullptr, nullptr)) {
+            fail("cannot open the display");
+            return;
+        }
         queue_ = std::make_unique<MainThreadQueue>();
         events_ = std::make_unique<EventBroadcaster>(windows_, *queue_);
         commands_ = std::make_unique<CommandSet>(*events_);
@@ -130,7 +136,7 @@ private:
             if (!first) first = view.get();
             std::optional<WindowGeometry> saved;
             if (auto it = savedStates_.find(spec->label); it != savedStates_.end()) saved = it->second;
-            windows_.add(std::make_unique<AppWindow>(app_, *spec, std::move(view), saved));
+            windows_.add(std::make_unique<AppWindow>(*spec, std::move(view), saved));
         }
         for (const auto& window : windows_.all()) window->view().load();
     }
@@ -152,17 +158,17 @@ private:
         } catch (const std::exception&) {
             // Nothing can be done about it on the way out.
         }
-        g_application_quit(G_APPLICATION(app_));
+        g_application_quit(app_);
     }
 
     void fail(const std::string& reason) {
         std::cerr << "error while running " << kProductName << ": " << reason << std::endl;
         status_ = 1;
         failed_ = true;
-        g_application_quit(G_APPLICATION(app_));
+        g_application_quit(app_);
     }
 
-    GtkApplication* app_ = nullptr;
+    GApplication* app_ = nullptr;
     int status_ = 0;
     bool failed_ = false;
     bool started_ = false;

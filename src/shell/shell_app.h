@@ -1,4 +1,4 @@
-// The resident program: one GtkApplication (the single-instance guard on the
+// The resident program: one GApplication (the single-instance guard on the
 // session bus), its services, the command channel, the windows "main" and
 // "quick" with the compiled-in document, the tray and the hotkeys.
 //

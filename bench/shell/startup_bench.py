@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Start-up, memory and quick-hotkey figures of the program, against the
+floor of its stack: a bare WebKitGTK window loading a static page (built
+here, from floor.c and a generated page).
+
+    bench/shell/startup_bench.py [--program build/src/shell/tessarindo] [--runs 7]
+
+Everything runs under a private Xvfb; each start gets a fresh home folder
+and session bus. Prints, each as the median over the runs:
+  - cold start to first paint of "main" (exec → the window shows more than
+    one colour, seen through XDamage),
+  - PSS of the process and all its descendants (the web processes), 4 s after
+    that first paint,
+  - quick hotkey → quick window mapped (XTest key press → MapNotify),
+and the ratio of the program's figure to the floor's.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+SETTLE_S = 4.0
+
+PAGE = """<!doctype html>
+<html lang="ja"><head><meta charset="utf-8"><title>floor</title>
+<style>html,body{margin:0;height:100%;background:#1c1c24;color:#e8e8ef;font:14px sans-serif}
+h1{font-size:16px;padding:12px}</style></head>
+<body><h1>Tessarindo</h1><p>メモとタスク</p></body></html>
+"""
+
+
+def build_helpers(work):
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "gtk+-3.0", "webkit2gtk-4.1", "x11"],
+                           check=True, capture_output=True, text=True).stdout.split()
+    subprocess.run(["gcc", "-O2", "-o", os.path.join(work, "floor"), os.path.join(HERE, "floor.c")] + flags,
+                   check=True)
+    subprocess.run(["gcc", "-O2", "-o", os.path.join(work, "xwatch"), os.path.join(HERE, "xwatch.c"),
+                    "-lX11", "-lXtst", "-lXdamage"], check=True)
+    page = os.path.join(work, "page.html")
+    with open(page, "w", encoding="utf-8") as f:
+        f.write(PAGE)
+    return "file://" + page
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        return xvfb, ":" + pipe.readline().strip()
+
+
+def descendants(pid):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+                children.setdefault(ppid, []).append(int(entry))
+            except (OSError, ValueError, IndexError):
+                pass
+    found, todo = [], [pid]
+    while todo:
+        p = todo.pop()
+        found.append(p)
+        todo.extend(children.get(p, []))
+    return found
+
+
+def pss_kib(pid):
+    total = 0
+    for p in descendants(pid):
+        try:
+            with open(f"/proc/{p}/smaps_rollup") as f:
+                total += sum(int(line.split()[1]) for line in f if line.startswith("Pss:"))
+        except OSError:
+            pass
+    return total
+
+
+class Run:
+    """One cold start in a fresh home folder and session bus."""
+
+    def __init__(self, command, display, work, xwatch):
+        self.home = tempfile.mkdtemp(prefix="home-", dir=work)
+        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "DBUS_", "WAYLAND", "GDK_"))}
+        env.update({"HOME": self.home, "DISPLAY": display, "NO_AT_BRIDGE": "1",
+                    "DBUS_SESSION_BUS_ADDRESS": self.bus.stdout.readline().strip(),
+                    "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+                    "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
+                    "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+                    "XDG_RUNTIME_DIR": os.path.join(self.home, "run")})
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        self.env = env
+        watch = subprocess.Popen([xwatch, "paint", "main"], env=env, stdout=subprocess.PIPE, text=True)
+        assert watch.stdout.readline().strip() == "ready"
+        start = time.monotonic()
+        self.proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        line = watch.stdout.readline().split()
+        watch.wait()
+        self.paint_ms = (float(line[1]) - start) * 1000
+        time.sleep(SETTLE_S)
+        self.pss = pss_kib(self.proc.pid)
+
+    def hotkey_ms(self, xwatch, presses):
+        out = subprocess.run([xwatch, "hotkey", "quick", str(presses)], env=self.env, capture_output=True,
+                             text=True, timeout=120).stdout
+        for line in out.splitlines():
+            if not line.startswith("mapped_ms"):
+                print(f"  hotkey: {line}", file=sys.stderr)
+        return [float(line.split()[1]) for line in out.splitlines() if line.startswith("mapped_ms")]
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        self.bus.terminate()
+        self.bus.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+def report(name, runs):
+    paint = statistics.median(r["paint"] for r in runs)
+    pss = statistics.median(r["pss"] for r in runs) / 1024
+    presses = [ms for r in runs for ms in r["hotkey"]]
+    hotkey = statistics.median(presses) if presses else float("nan")
+    print(f"{name:14s} first paint {paint:7.1f} ms   PSS {pss:7.1f} MiB   "
+          f"hotkey→mapped {hotkey:6.2f} ms   (starts {len(runs)}, presses {len(presses)})", flush=True)
+    return {"paint": paint, "pss": pss, "hotkey": hotkey}
+
+
+def one_start(command, display, work, xwatch, presses):
+    run = Run(command, display, work, xwatch)
+    try:
+        return {"paint": run.paint_ms, "pss": run.pss,
+                "hotkey": run.hotkey_ms(xwatch, presses) if presses else []}
+    finally:
+        run.close()
+        time.sleep(1)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--program", default=os.path.join(ROOT, "build", "src", "shell", "tessarindo"))
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--presses", type=int, default=5, help="hotkey presses per run")
+    options = parser.parse_args()
+
+    work = tempfile.mkdtemp(prefix="ts-bench-")
+    xvfb, display = start_xvfb()
+    try:
+        page = build_helpers(work)
+        xwatch = os.path.join(work, "xwatch")
+        floor_bin = os.path.join(work, "floor")
+        # Starts alternate, so a busy machine weighs on both sides alike. The
+        # floor is one window; its hotkey figure comes from a variant that
+        # also keeps a hidden second window.
+        results = {"floor": [], "floor+hotkey": [], "tessarindo": []}
+        for _ in range(options.runs):
+            results["floor"].append(one_start([floor_bin, page], display, work, xwatch, 0))
+            results["tessarindo"].append(one_start([options.program], display, work, xwatch, options.presses))
+            results["floor+hotkey"].append(one_start([floor_bin, page, "--hotkey"], display, work, xwatch,
+                                                     options.presses))
+        floor = report("floor", results["floor"])
+        floor_hotkey = report("floor+hotkey", results["floor+hotkey"])
+        program = report("tessarindo", results["tessarindo"])
+        print(f"ratio          first paint {program['paint'] / floor['paint']:.3f} × floor   "
+              f"PSS {program['pss'] / floor['pss']:.3f} × floor   "
+              f"hotkey {program['hotkey'] / floor_hotkey['hotkey']:.3f} × floor")
+        print("targets        first paint and PSS ≤ 1.15 × floor; hotkey → mapped < 30 ms")
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+        shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
