@@ -40,6 +40,8 @@ AppWindow::AppWindow(const WindowSpec& spec, std::unique_ptr<DocumentView> view,
     if (GdkVisual* rgba = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(GTK_WIDGET(window_), rgba);
     gtk_widget_set_app_paintable(GTK_WIDGET(window_), TRUE);
 
+    if (!spec.documentTakesDrops) gtk_drag_dest_unset(view_->widget());
+
     overlay_ = GTK_OVERLAY(gtk_overlay_new());
     gtk_container_add(GTK_CONTAINER(overlay_), view_->widget());
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(overlay_));

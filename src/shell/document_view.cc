@@ -49,6 +49,9 @@ WebKitSettings* documentSettings() {
     webkit_settings_set_enable_webgl(settings, FALSE);
     webkit_settings_set_enable_site_specific_quirks(settings, FALSE);
     webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+#ifdef TESSARINDO_DEV_SERVER
+    webkit_settings_set_enable_developer_extras(settings, TRUE);
+#endif
     return settings;
 }
 

@@ -116,7 +116,13 @@ private:
         if (const auto icon = appIconPath(); !icon.empty())
             gtk_window_set_default_icon_from_file(icon.c_str(), nullptr);
         catalog_ = std::make_unique<AssetCatalog>(embeddedAssetPack());
-        context_ = webkit_web_context_new_ephemeral();
+        // Not an ephemeral session: WebKit refuses notifications there. The
+        // document keeps nothing of its own in it, so it lives in the cache.
+        const std::string webkitDir = std::string(g_get_user_cache_dir()) + "/" + kAppId + "/webkit";
+        WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+            "base-data-directory", webkitDir.c_str(), "base-cache-directory", webkitDir.c_str(), nullptr);
+        context_ = webkit_web_context_new_with_website_data_manager(data);
+        g_object_unref(data);
         webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
         registerAssetScheme(context_, *catalog_);
         g_signal_connect(context_, "initialize-notification-permissions",

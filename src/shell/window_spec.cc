@@ -17,6 +17,7 @@ const WindowSpec& mainWindowSpec() {
         .skipTaskbar = false,
         .rememberState = true,
         .hideWhenInactive = false,
+        .documentTakesDrops = true,
     };
     return spec;
 }
@@ -35,6 +36,8 @@ const WindowSpec& quickWindowSpec() {
         .skipTaskbar = true,
         .rememberState = false,
         .hideWhenInactive = true,
+        // The one-line input has no use for files; a drop does nothing.
+        .documentTakesDrops = false,
     };
     return spec;
 }

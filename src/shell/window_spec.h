@@ -18,6 +18,7 @@ struct WindowSpec {
     bool skipTaskbar = false;
     bool rememberState = false;    // size, place and state kept across runs
     bool hideWhenInactive = false;  // hidden as soon as it loses focus
+    bool documentTakesDrops = true;  // dropped files reach the document as web drag events
 };
 
 // Frameless, transparent and always on top, as both windows are.

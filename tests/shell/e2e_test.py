@@ -241,13 +241,15 @@ class ResidentProgram(unittest.TestCase):
             {"cmd": "event:emit", "args": {"event": "test:ping", "payload": {"text": "日本語 ✓", "n": 1}}},
             {"cmd": "hide_quick"},
             {"cmd": "get_data_dir"},
-            {"cmd": "ai_cli_status", "args": {"provider": "claude"}},
-            {"cmd": "probe:dom-bridge"},
-            {"cmd": "probe:fetch", "url": url + "/fetch"},
+            {"cmd": "ai_cli_status", "args": {"provider": "claude"}, "tag": "background"},
+            {"cmd": "probe:clipboard", "text": "クリップボード", "tag": "clipboard"},
+            {"cmd": "probe:dom-bridge", "tag": "channel"},
+            {"cmd": "probe:fetch", "url": url + "/fetch", "tag": "fetch"},
             {"cmd": "probe:frame", "url": url + "/frame"},
-            {"cmd": "probe:navigate", "url": url + "/page.html"},
+            {"cmd": "probe:navigate", "url": url + "/page.html", "tag": "navigate"},
             {"cmd": "dialog:open", "args": {"title": "写真を選ぶ", "defaultPath": cls.photos,
-                                            "filters": [{"name": "画像", "extensions": ["png", "jpg"]}]}},
+                                            "filters": [{"name": "画像", "extensions": ["png", "jpg"]}]},
+             "tag": "dialog"},
         ]
         # A blank stored quick key falls back to Ctrl+Shift+N.
         cls.desk.write_config({"quickKey": "   ", "probeSteps": cls.steps})
@@ -288,12 +290,16 @@ class ResidentProgram(unittest.TestCase):
         self.assertEqual(cmd, self.steps[index]["cmd"])
         return outcome
 
+    def tagged(self, tag):
+        return self.result(next(i for i, step in enumerate(self.steps) if step.get("tag") == tag))
+
     def test_a_documents_know_their_window(self):
         for label in ("main", "quick"):
             probe = wait_for(f"the {label} probe", lambda: self.desk.probe(label))
             self.assertEqual(probe["label"], label)
             self.assertEqual(probe["origin"], "tessarindo://app")
             self.assertEqual(probe["charset"], "UTF-8")
+            self.assertEqual(probe["notification"], "granted", "the own document may notify")
         self.assertEqual(stderr_text(self.proc), "", "a blank quickKey falls back silently")
 
     def test_b_commands_answer_with_their_value_or_message(self):
@@ -330,10 +336,11 @@ class ResidentProgram(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(self.desk.env["XDG_CONFIG_HOME"], "autostart",
                                                      "tessarindo.desktop")))
 
-    def test_c_background_command_answers(self):
-        outcome = self.result(19)
+    def test_c_background_command_and_clipboard_answer(self):
+        outcome = self.tagged("background")
         self.assertTrue(outcome["ok"], outcome)
         self.assertIsInstance(outcome["value"], dict)
+        self.assertEqual(self.tagged("clipboard"), {"ok": True, "value": "written"})
 
     def test_d_events_reach_every_document_hidden_or_not(self):
         ping = {"text": "日本語 ✓", "n": 1}
@@ -341,10 +348,11 @@ class ResidentProgram(unittest.TestCase):
         self.assertEqual(wait_for("ping in quick", lambda: self.desk.events("quick", "test:ping")), [ping])
 
     def test_e_no_other_page_can_run_a_command(self):
-        self.assertEqual(self.result(20), {"ok": True, "value": "undefined"},
+        self.assertEqual(self.tagged("channel"), {"ok": True, "value": "undefined"},
                          "page scripts never see the channel itself")
-        self.assertFalse(self.result(21)["ok"], "the document may not reach the network")
-        self.assertEqual(self.result(23)["value"], "tessarindo://app/index.html", "the window keeps its document")
+        self.assertFalse(self.tagged("fetch")["ok"], "the document may not reach the network")
+        self.assertEqual(self.tagged("navigate")["value"], "tessarindo://app/index.html",
+                         "the window keeps its document")
         reports = [r for r in self.server.requests if r.startswith("/report")]
         self.assertNotIn("/fetch", self.server.requests)
         self.assertNotIn("/frame", self.server.requests)
@@ -352,7 +360,7 @@ class ResidentProgram(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(self.desk.base, "boards", "board-777.md")), reports)
 
     def test_f_file_dialog_answers_the_chosen_path(self):
-        self.assertEqual(self.result(24), {"ok": True, "value": os.path.join(self.photos, "pic.PNG")})
+        self.assertEqual(self.tagged("dialog"), {"ok": True, "value": os.path.join(self.photos, "pic.PNG")})
 
     def test_g_ctrl_shift_space_hides_and_shows_main(self):
         self.desk.key("ctrl+shift+space")
@@ -430,8 +438,11 @@ class ResidentProgram(unittest.TestCase):
         self.desk.run("xdotool", "windowmove", "--sync", self.main, "100", "120")
         self.desk.run("xdotool", "windowsize", "--sync", self.main, "58", "58")
         time.sleep(0.3)
+        # "main" answers app:quit once it has saved; "quick" never answers, so
+        # the program stops waiting for it after a while.
         self.assertEqual(stop(self.proc), 0)
         self.assertEqual(self.desk.events("main", "app:quit"), [None], "the document heard app:quit and saved")
+        self.assertEqual(self.desk.events("quick", "app:quit"), [None])
         with open(self.desk.state_file) as f:
             state = json.load(f)
         self.assertEqual(set(state), {"main"}, "the quick window is never remembered")

@@ -7,6 +7,7 @@ const state = {
   label: bridge ? bridge.label : null,
   origin: location.origin,
   charset: document.characterSet,
+  notification: typeof Notification === 'undefined' ? 'missing' : Notification.permission,
   events: [],
   results: [],
 };
@@ -47,6 +48,8 @@ async function runStep(step) {
     case 'probe:navigate':
       location.href = step.url;
       return new Promise((resolve) => setTimeout(() => resolve({ ok: true, value: location.href }), 1000));
+    case 'probe:clipboard':
+      return settle(navigator.clipboard.writeText(step.text).then(() => 'written'));
     case 'probe:dom-bridge':
       // What a page script sees of the channel itself.
       return { ok: true, value: typeof (window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.tessarindo) };
@@ -60,10 +63,11 @@ async function main() {
   for (const name of ['quick:open', 'hotkey:mode', 'hotkey:lock', 'window:focus', 'test:ping']) {
     bridge.listen(name, (payload) => record(name, payload));
   }
+  // Only "main" answers; the program must not wait for "quick" forever.
   bridge.listen('app:quit', async () => {
     await record('app:quit', null);
     await saving;
-    await bridge.invoke('app:quit_ready');
+    if (state.label === 'main') await bridge.invoke('app:quit_ready');
   });
   await save();
   if (state.label !== 'main') return;
