@@ -3,42 +3,26 @@
 namespace ts::shell {
 
 const WindowSpec& mainWindowSpec() {
-    static const WindowSpec spec{
-        .label = "main",
-        .title = "Tessarindo",
-        .width = 342,
-        .height = 480,
-        // The collapsed launcher's size.
-        .minWidth = 58,
-        .minHeight = 58,
-        .centred = false,
-        .visible = true,
-        .resizable = true,
-        .skipTaskbar = false,
-        .rememberState = true,
-        .hideWhenInactive = false,
-        .documentTakesDrops = true,
-    };
+    static const WindowSpec spec = [] {
+        WindowSpec s{.label = "main", .title = "Tessarindo", .width = 342, .height = 480};
+        s.minWidth = s.minHeight = 58;  // the collapsed launcher's size
+        s.visible = true;
+        s.rememberState = true;
+        return s;
+    }();
     return spec;
 }
 
 const WindowSpec& quickWindowSpec() {
-    static const WindowSpec spec{
-        .label = "quick",
-        .title = "Tessarindo クイック入力",
-        .width = 520,
-        .height = 104,
-        .minWidth = 0,
-        .minHeight = 0,
-        .centred = true,
-        .visible = false,
-        .resizable = false,
-        .skipTaskbar = true,
-        .rememberState = false,
-        .hideWhenInactive = true,
-        // The one-line input has no use for files; a drop does nothing.
-        .documentTakesDrops = false,
-    };
+    static const WindowSpec spec = [] {
+        WindowSpec s{.label = "quick", .title = "Tessarindo クイック入力", .width = 520, .height = 104};
+        s.centred = true;
+        s.resizable = false;
+        s.skipTaskbar = true;
+        s.hideWhenInactive = true;
+        s.documentTakesDrops = false;  // the one-line input has no use for files
+        return s;
+    }();
     return spec;
 }
 

@@ -244,6 +244,8 @@ class ResidentProgram(unittest.TestCase):
             {"cmd": "ai_cli_status", "args": {"provider": "claude"}, "tag": "background"},
             {"cmd": "probe:clipboard", "text": "クリップボード", "tag": "clipboard"},
             {"cmd": "probe:dom-bridge", "tag": "channel"},
+            {"cmd": "probe:headers", "url": "/assets/probe.css", "tag": "served"},
+            {"cmd": "probe:fetch", "url": "/assets/no-such-file.js", "tag": "missing"},
             {"cmd": "probe:fetch", "url": url + "/fetch", "tag": "fetch"},
             {"cmd": "probe:frame", "url": url + "/frame"},
             {"cmd": "probe:navigate", "url": url + "/page.html", "tag": "navigate"},
@@ -341,6 +343,13 @@ class ResidentProgram(unittest.TestCase):
         self.assertTrue(outcome["ok"], outcome)
         self.assertIsInstance(outcome["value"], dict)
         self.assertEqual(self.tagged("clipboard"), {"ok": True, "value": "written"})
+
+    def test_c2_document_files_are_served_with_type_and_policy(self):
+        served = self.tagged("served")["value"]
+        self.assertEqual(served["status"], 200)
+        self.assertEqual(served["type"], "text/css; charset=utf-8")
+        self.assertIn("default-src 'self'", served["policy"])
+        self.assertEqual(self.tagged("missing"), {"ok": True, "value": 404})
 
     def test_d_events_reach_every_document_hidden_or_not(self):
         ping = {"text": "日本語 ✓", "n": 1}

@@ -38,6 +38,14 @@ async function runStep(step) {
   switch (step.cmd) {
     case 'probe:fetch':
       return settle(fetch(step.url).then((r) => r.status));
+    case 'probe:headers':
+      return settle(
+        fetch(step.url).then((r) => ({
+          status: r.status,
+          type: r.headers.get('content-type'),
+          policy: r.headers.get('content-security-policy'),
+        })),
+      );
     case 'probe:frame':
       return new Promise((resolve) => {
         const frame = document.createElement('iframe');
