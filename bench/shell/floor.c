@@ -1,11 +1,12 @@
 /* The floor of this stack: a bare WebKitGTK window loading a static page.
  *
- *   floor PAGE_URI [--hotkey]
+ *   floor PAGE_URI [--hotkey] [--software]
  *
  * With --hotkey it also keeps a hidden, realised second window with its own
  * web view (role "quick") that Ctrl+Shift+N maps and that hides when it or
  * the main window sees a focus change: the least a global hotkey → window
- * path can cost here.
+ * path can cost here. --software renders without GPU compositing, as the
+ * program's document views do.
  */
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
@@ -15,12 +16,16 @@
 
 static GtkWidget *quick;
 static KeyCode quick_key;
+static gboolean software;
 
 static GtkWidget *page_window(const char *role, int width, int height, const char *uri) {
   GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_role(GTK_WINDOW(window), role);
   gtk_window_set_default_size(GTK_WINDOW(window), width, height);
   GtkWidget *view = webkit_web_view_new();
+  if (software)
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   gtk_container_add(GTK_CONTAINER(window), view);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), uri);
   gtk_widget_show(view);
@@ -49,10 +54,15 @@ static gboolean on_focus_change(GtkWidget *w, GdkEvent *e, gpointer data) {
 int main(int argc, char **argv) {
   gdk_set_allowed_backends("x11");
   gtk_init(&argc, &argv);
+  gboolean hotkey = FALSE;
+  for (int i = 2; i < argc; i++) {
+    hotkey |= strcmp(argv[i], "--hotkey") == 0;
+    software |= strcmp(argv[i], "--software") == 0;
+  }
   GtkWidget *main_window = page_window("main", 342, 480, argv[1]);
   g_signal_connect(main_window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
   gtk_widget_show(main_window);
-  if (argc > 2 && strcmp(argv[2], "--hotkey") == 0) {
+  if (hotkey) {
     quick = page_window("quick", 520, 104, argv[1]);
     g_signal_connect(quick, "focus-out-event", G_CALLBACK(on_focus_change), NULL);
     g_signal_connect(main_window, "focus-in-event", G_CALLBACK(on_focus_change), NULL);

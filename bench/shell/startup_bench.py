@@ -12,7 +12,9 @@ and session bus. Prints, each as the median over the runs:
   - PSS of the process and all its descendants (the web processes), 4 s after
     that first paint,
   - quick hotkey → quick window mapped (XTest key press → MapNotify),
-and the ratio of the program's figure to the floor's.
+and the ratio of the program's figure to the floor's. The program's views
+render without GPU compositing; a floor rendered the same way is measured
+too, for comparison.
 """
 import argparse
 import os
@@ -168,18 +170,22 @@ def main():
         # Starts alternate, so a busy machine weighs on both sides alike. The
         # floor is one window; its hotkey figure comes from a variant that
         # also keeps a hidden second window.
-        results = {"floor": [], "floor+hotkey": [], "tessarindo": []}
+        results = {"floor": [], "floor+hotkey": [], "tessarindo": [], "floor software": []}
         for _ in range(options.runs):
             results["floor"].append(one_start([floor_bin, page], display, work, xwatch, 0))
+            results["floor software"].append(one_start([floor_bin, page, "--software"], display, work, xwatch, 0))
             results["tessarindo"].append(one_start([options.program], display, work, xwatch, options.presses))
             results["floor+hotkey"].append(one_start([floor_bin, page, "--hotkey"], display, work, xwatch,
                                                      options.presses))
         floor = report("floor", results["floor"])
         floor_hotkey = report("floor+hotkey", results["floor+hotkey"])
+        software = report("floor software", results["floor software"])
         program = report("tessarindo", results["tessarindo"])
         print(f"ratio          first paint {program['paint'] / floor['paint']:.3f} × floor   "
               f"PSS {program['pss'] / floor['pss']:.3f} × floor   "
               f"hotkey {program['hotkey'] / floor_hotkey['hotkey']:.3f} × floor")
+        print(f"(same rendering as the program: first paint {program['paint'] / software['paint']:.3f} × and "
+              f"PSS {program['pss'] / software['pss']:.3f} × the software-rendered floor)")
         print("targets        first paint and PSS ≤ 1.15 × floor; hotkey → mapped < 30 ms")
     finally:
         xvfb.terminate()

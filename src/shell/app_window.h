@@ -19,7 +19,7 @@ namespace ts::shell {
 
 class AppWindow {
 public:
-    // Creates the window (shown and focused when the spec says so), with the
+    // Creates the window (shown and focused when its WindowSpec asks), with the
     // saved geometry applied when given.
     AppWindow(const WindowSpec& spec, std::unique_ptr<DocumentView> view,
               const std::optional<WindowGeometry>& saved);
@@ -53,7 +53,7 @@ public:
     WindowGeometry geometry() const;
 
     // Tells the document when the window gains or loses the keyboard focus
-    // (and hides it on a loss when the spec says so). By default it runs on
+    // (and hides it on a loss when its WindowSpec asks). By default it runs on
     // each change of this window's activity; `onChange` replaces that, so
     // the owner can recheck every window whenever any of them changes.
     void refreshFocus();

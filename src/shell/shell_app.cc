@@ -16,11 +16,10 @@
 #include "platform/linux/xdg_autostart.h"
 #include "shell/app_identity.h"
 #include "shell/asset_catalog.h"
-#include "shell/asset_scheme.h"
 #include "shell/bridge.h"
 #include "shell/builtin_operations.h"
 #include "shell/command_set.h"
-#include "shell/document_origin.h"
+#include "shell/document_context.h"
 #include "shell/event_broadcaster.h"
 #include "shell/main_thread_queue.h"
 #include "shell/quit_sequence.h"
@@ -53,8 +52,8 @@ public:
     }
 
 private:
-    // Steps 1 to 4, in the primary instance only (the guard has already sent
-    // a second launch to the running program by now).
+    // Services, hotkeys and commands, in the primary instance only (the guard
+    // has already handed a second launch to the running program by now).
     void startServices() {
         g_application_hold(app_);  // resident until quit
         if (!gtk_init_check(nullptr, nullptr)) {
@@ -111,28 +110,13 @@ private:
         control_->setupQuickHotkey(defaultBaseDir());
     }
 
-    // Steps 6 and 7: "main" then "quick", sharing one web process.
+    // The windows, "main" then "quick", sharing one web process, and the
+    // document loaded into both.
     void createWindows() {
         if (const auto icon = appIconPath(); !icon.empty())
             gtk_window_set_default_icon_from_file(icon.c_str(), nullptr);
         catalog_ = std::make_unique<AssetCatalog>(embeddedAssetPack());
-        // Not an ephemeral session: WebKit refuses notifications there. The
-        // document keeps nothing of its own in it, so it lives in the cache.
-        const std::string webkitDir = std::string(g_get_user_cache_dir()) + "/" + kAppId + "/webkit";
-        WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-            "base-data-directory", webkitDir.c_str(), "base-cache-directory", webkitDir.c_str(), nullptr);
-        context_ = webkit_web_context_new_with_website_data_manager(data);
-        g_object_unref(data);
-        webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-        registerAssetScheme(context_, *catalog_);
-        g_signal_connect(context_, "initialize-notification-permissions",
-                         G_CALLBACK(+[](WebKitWebContext* context, gpointer) {
-                             WebKitSecurityOrigin* own = webkit_security_origin_new_for_uri(documentOrigin().startUrl.c_str());
-                             GList* allowed = g_list_append(nullptr, own);
-                             webkit_web_context_initialize_notification_permissions(context, allowed, nullptr);
-                             g_list_free(allowed);
-                             webkit_security_origin_unref(own);
-                         }), nullptr);
+        context_ = createDocumentContext(*catalog_);
 
         const Dispatch dispatch = [this](DocumentView& from, const std::string& cmd, const Json& args,
                                          Responder respond) { bridge_->dispatch(from, cmd, args, std::move(respond)); };
