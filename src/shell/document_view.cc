@@ -93,7 +93,10 @@ DocumentView::DocumentView(WebKitWebContext* context, DocumentView* related, std
     g_signal_connect(view_, "context-menu", G_CALLBACK(&DocumentView::onContextMenu), this);
 }
 
-void DocumentView::load() { webkit_web_view_load_uri(view_, documentOrigin().startUrl.c_str()); }
+void DocumentView::load(std::function<void()> finished) {
+    finished_ = std::move(finished);
+    webkit_web_view_load_uri(view_, documentOrigin().startUrl.c_str());
+}
 
 void DocumentView::deliver(const std::string& message) {
     webkit_web_view_evaluate_javascript(view_, deliveryCall(message).c_str(), -1, kChannelWorld, nullptr, nullptr,
@@ -156,7 +159,10 @@ gboolean DocumentView::onPermission(WebKitWebView*, WebKitPermissionRequest* req
 }
 
 void DocumentView::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-    if (event == WEBKIT_LOAD_COMMITTED) static_cast<DocumentView*>(data)->listening_.clear();
+    auto* self = static_cast<DocumentView*>(data);
+    if (event == WEBKIT_LOAD_COMMITTED) self->listening_.clear();
+    if (event == WEBKIT_LOAD_FINISHED)
+        if (auto finished = std::exchange(self->finished_, nullptr)) finished();
 }
 
 void DocumentView::onProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {

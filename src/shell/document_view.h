@@ -37,8 +37,9 @@ public:
     WebKitWebView* webView() const { return view_; }
     const std::string& label() const { return label_; }
 
-    // Loads the program's own document.
-    void load();
+    // Loads the program's own document; `finished`, when given, runs once
+    // that load has finished (or failed).
+    void load(std::function<void()> finished = {});
 
     // Hands one event to the document's listeners (a hidden view included).
     // `message` is the JSON text {"event": name, "payload": value}.
@@ -65,6 +66,7 @@ private:
     Dispatch dispatch_;
     WebKitWebView* view_ = nullptr;
     std::set<std::string> listening_;
+    std::function<void()> finished_;
 };
 
 }  // namespace ts::shell

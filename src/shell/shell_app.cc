@@ -111,7 +111,7 @@ private:
     }
 
     // The windows, "main" then "quick", sharing one web process, and the
-    // document loaded into both.
+    // document loaded into both, "main" first.
     void createWindows() {
         if (const auto icon = appIconPath(); !icon.empty())
             gtk_window_set_default_icon_from_file(icon.c_str(), nullptr);
@@ -128,7 +128,9 @@ private:
             if (auto it = savedStates_.find(spec->label); it != savedStates_.end()) saved = it->second;
             windows_.add(std::make_unique<AppWindow>(*spec, std::move(view), saved));
         }
-        for (const auto& window : windows_.all()) window->view().load();
+        // "quick" loads once "main" has, so that the first paint of "main"
+        // does not share the web process with a second document.
+        windows_.find("main")->view().load([this] { windows_.find("quick")->view().load(); });
     }
 
     void quit() {
