@@ -104,13 +104,26 @@ class Run:
                     "XDG_RUNTIME_DIR": os.path.join(self.home, "run")})
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
         self.env = env
+        self.proc = None
+        try:
+            self.start(command, xwatch)
+        except BaseException:
+            self.close()
+            raise
+
+    def start(self, command, xwatch):
+        env = self.env
         watch = subprocess.Popen([xwatch, "paint", "main"], env=env, stdout=subprocess.PIPE, text=True)
         assert watch.stdout.readline().strip() == "ready"
         start = time.monotonic()
         self.proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        line = watch.stdout.readline().split()
-        watch.wait()
-        self.paint_ms = (float(line[1]) - start) * 1000
+        try:
+            painted = watch.communicate(timeout=60)[0].split()
+        except subprocess.TimeoutExpired:
+            watch.kill()
+            watch.wait()
+            raise RuntimeError(f"{command[0]} showed no painted main window within 60 s")
+        self.paint_ms = (float(painted[1]) - start) * 1000
         time.sleep(SETTLE_S)
         self.pss = pss_kib(self.proc.pid)
 
@@ -123,12 +136,13 @@ class Run:
         return [float(line.split()[1]) for line in out.splitlines() if line.startswith("mapped_ms")]
 
     def close(self):
-        self.proc.terminate()
-        try:
-            self.proc.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
+        if self.proc:
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
         self.bus.terminate()
         self.bus.wait()
         shutil.rmtree(self.home, ignore_errors=True)

@@ -229,6 +229,15 @@ class ResidentProgram(unittest.TestCase):
     def setUpClass(cls):
         cls.desk = Desktop()
         cls.server = LoopbackServer()
+        cls.proc = None
+        try:
+            cls.start_probe()
+        except BaseException:
+            cls.tearDownClass()  # unittest skips it when set-up fails
+            raise
+
+    @classmethod
+    def start_probe(cls):
         cls.photos = os.path.join(cls.desk.root, "pictures")
         os.makedirs(cls.photos)
         open(os.path.join(cls.photos, "pic.PNG"), "wb").close()
@@ -295,7 +304,7 @@ class ResidentProgram(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        if cls.proc.poll() is None:
+        if cls.proc and cls.proc.poll() is None:
             cls.proc.kill()
         cls.server.close()
         cls.desk.close()
