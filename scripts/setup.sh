@@ -13,7 +13,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libkeybinder-3.0-dev libayatana-appindicator3-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev python3 python3-yaml dbus dbus-x11 gnome-keyring
-  xvfb xauth xdotool x11-utils imagemagick chromium libxtst-dev libxdamage-dev
+  xvfb xauth xdotool x11-utils imagemagick chromium appstream libxtst-dev libxdamage-dev
 )
 # Debian's own Node.js only when none is installed; a newer one may already be there.
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
