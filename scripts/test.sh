@@ -1,20 +1,38 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs every test: the C++ suites (with a real
 # Secret Service and X server), then the document's unit and browser tests.
+# Ends with one line that adds up both runners.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
 
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 status=0
 # A throw-away session bus with an unlocked keyring: a non-empty password
 # creates the login keyring without any prompt.
 dbus-run-session -- sh -c '
   echo -n test | gnome-keyring-daemon --unlock --components=secrets >/dev/null
   ctest --test-dir build --output-on-failure -j2 --timeout 600
-' || status=1
+' 2>&1 | tee "$logs/ctest.txt" || status=1
 
 if [ -f ui/package.json ]; then
-  (cd ui && npm test) || status=1
+  (cd ui && NO_COLOR=1 npm test) 2>&1 | tee "$logs/ui.txt" || status=1
 fi
+
+passed=0
+failed=0
+if line=$(grep -E '[0-9]+ tests failed out of [0-9]+' "$logs/ctest.txt" | tail -n 1); then
+  f=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
+  n=$(sed -E 's/.* tests failed out of ([0-9]+).*/\1/' <<<"$line")
+  passed=$((passed + n - f)); failed=$((failed + f))
+fi
+if [ -f "$logs/ui.txt" ] && line=$(grep -E '^ *Tests +[0-9]' "$logs/ui.txt" | tail -n 1); then
+  p=$(grep -oE '[0-9]+ passed' <<<"$line" | grep -oE '[0-9]+' || echo 0)
+  f=$(grep -oE '[0-9]+ failed' <<<"$line" | grep -oE '[0-9]+' || echo 0)
+  passed=$((passed + p)); failed=$((failed + f))
+fi
+[ "$failed" -eq 0 ] || status=1
+echo "total: $passed passed, $failed failed"
 exit $status
