@@ -79,17 +79,6 @@ std::unique_ptr<CredentialEntry> FakeCredentialStore::open(const std::string& se
     return std::make_unique<FakeEntry>(*this, std::make_pair(service, account));
 }
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tessarindo-ai-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 void writeFile(const std::filesystem::path& path, const std::string& content, bool executable) {
     std::ofstream(path, std::ios::binary) << content;
     if (executable)

@@ -12,6 +12,7 @@
 
 #include "core/events.h"
 #include "platform/credential_store.h"
+#include "support/temp_dir.h"
 
 namespace ts::test {
 
@@ -40,17 +41,6 @@ public:
     std::map<std::pair<std::string, std::string>, std::string> entries;
     bool unreachable = false, failRead = false, failWrite = false, failRemove = false;
     std::string why = "store failure";
-};
-
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
 };
 
 void writeFile(const std::filesystem::path& path, const std::string& content, bool executable = false);

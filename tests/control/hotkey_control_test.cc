@@ -8,6 +8,7 @@
 #include "platform/fake/fake_global_hotkeys.h"
 #include "platform/fake/fake_tray.h"
 #include "platform/fake/fake_window_control.h"
+#include "support/temp_dir.h"
 
 namespace ts {
 namespace {
@@ -184,8 +185,8 @@ TEST(HotkeyControl, Commands) {
 }
 
 TEST(HotkeyControl, StoredQuickKeyAtStartup) {
-    auto dir = std::filesystem::temp_directory_path() / ("hotkey-control-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    test::TempDir tmp;
+    const std::filesystem::path dir = tmp.path();
     struct Case {
         std::optional<std::string> config;
         std::string error;                 // the standard-error output
@@ -215,7 +216,6 @@ TEST(HotkeyControl, StoredQuickKeyAtStartup) {
         if (auto s = p.control.quickShortcut()) quick = shortcutText(*s);
         EXPECT_EQ(quick, c.quick);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

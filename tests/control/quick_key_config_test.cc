@@ -1,19 +1,18 @@
 #include "control/quick_key_config.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
+
+#include "support/temp_dir.h"
 
 namespace ts {
 namespace {
 
 class QuickKeyConfig : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("quick-key-" + std::to_string(getpid()));
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    test::TempDir tmp;
+    std::filesystem::path dir = tmp.path();
 };
 
 TEST_F(QuickKeyConfig, TakesUsableTextAsStoredAndFallsBackOtherwise) {

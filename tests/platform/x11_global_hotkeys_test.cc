@@ -99,12 +99,16 @@ TEST_F(X11GlobalHotkeysTest, OnePressPerKeystrokeWhateverTheLocks) {
         SCOPED_TRACE(c.keys + " " + c.lock);
         int presses = 0;
         hotkeys->registerShortcut(c.shortcut, [&] { ++presses; });
-        if (!c.lock.empty()) ASSERT_EQ(run({"xdotool", "key", c.lock}), 0);
+        if (!c.lock.empty()) {
+            ASSERT_EQ(run({"xdotool", "key", c.lock}), 0);
+        }
         ASSERT_EQ(run({"xdotool", "key", c.keys}), 0);
         EXPECT_TRUE(runUntil([&] { return presses > 0; }));
         hotkeys->sync();
         EXPECT_EQ(presses, 1);
-        if (!c.lock.empty()) ASSERT_EQ(run({"xdotool", "key", c.lock}), 0);
+        if (!c.lock.empty()) {
+            ASSERT_EQ(run({"xdotool", "key", c.lock}), 0);
+        }
         hotkeys->unregisterShortcut(c.shortcut);
     }
 }

@@ -9,23 +9,17 @@
 #include <sstream>
 
 #include "core/command_error.h"
+#include "support/temp_dir.h"
 
 namespace ts {
 namespace {
 
 class XdgAutostartTest : public ::testing::Test {
 protected:
-    std::filesystem::path home = std::filesystem::temp_directory_path() /
-                                 ("autostart-" + std::to_string(getpid()));
+    test::TempDir tmp;
+    std::filesystem::path home = tmp.path();
     std::filesystem::path config = home / ".config";
-    void SetUp() override { std::filesystem::create_directories(home); }
-    void TearDown() override { std::filesystem::remove_all(home); }
-    static std::string read(const std::filesystem::path& p) {
-        std::ifstream in(p);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string read(const std::filesystem::path& p) { return test::readBytes(p); }
 };
 
 TEST_F(XdgAutostartTest, EnableWritesAnEntryThatStartsTheProgram) {

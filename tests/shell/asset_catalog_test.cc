@@ -11,34 +11,16 @@
 #include "shell/asset_catalog.h"
 #include "shell/document_origin.h"
 #include "shell/media_type.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace ts::shell;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        char tmpl[] = "/tmp/ts-shell-XXXXXX";
-        path_ = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-void writeFile(const fs::path& p, const std::string& data) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << data;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using ts::test::TempDir;
+constexpr auto writeFile = ts::test::writeBytes;
+constexpr auto readFile = ts::test::readBytes;
 
 }  // namespace
 

@@ -6,25 +6,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_dir.h"
+
 namespace fs = std::filesystem;
 using namespace ts::shell;
 
-namespace {
-
-struct TempDir {
-    TempDir() {
-        char tmpl[] = "/tmp/ts-state-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    fs::path path;
-};
-
-}  // namespace
+using ts::test::TempDir;
 
 TEST(WindowState, WrittenStateReadsBackAndCreatesItsFolder) {
     TempDir dir;
-    const fs::path file = dir.path / "app.tessarindo.desktop" / ".window-state.json";
+    const fs::path file = dir / "app.tessarindo.desktop" / ".window-state.json";
     const WindowStates states{{"main", {-40, 12, 58, 58, false, false}}, {"aiweb-claude", {0, 0, 900, 700, true, true}}};
     writeWindowStates(file, states);
     EXPECT_EQ(readWindowStates(file), states);
@@ -32,7 +23,7 @@ TEST(WindowState, WrittenStateReadsBackAndCreatesItsFolder) {
 
 TEST(WindowState, UnusableContentIsLeftOut) {
     TempDir dir;
-    const fs::path file = dir.path / ".window-state.json";
+    const fs::path file = dir / ".window-state.json";
     EXPECT_TRUE(readWindowStates(file).empty()) << "no file";
 
     const std::pair<const char*, WindowStates> cases[] = {
