@@ -8,12 +8,15 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   # back end
-  nlohmann-json3-dev libyaml-cpp-dev libbrotli-dev libcurl4-openssl-dev libsecret-1-dev libidn2-dev
+  nlohmann-json3-dev libyaml-cpp-dev libbrotli-dev libcurl4-openssl-dev libsecret-1-dev libidn2-dev libicu-dev
   # desktop shell
   libgtk-3-dev libwebkit2gtk-4.1-dev libkeybinder-3.0-dev libayatana-appindicator3-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev python3 python3-yaml dbus dbus-x11 gnome-keyring
   xvfb xauth xdotool x11-utils imagemagick chromium appstream libxtst-dev libxdamage-dev
+  webkit2gtk-driver desktop-file-utils python3-dbus
+  # native GTK text (tooltips, tray menu) needs a CJK system font
+  fonts-noto-cjk
 )
 # Debian's own Node.js only when none is installed; a newer one may already be there.
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
