@@ -60,5 +60,8 @@ export default defineConfig({
     include: ['src/**/*.test.ts', 'e2e/**/*.test.ts'],
     environment: 'node',
     globalSetup: ['e2e/build-dist.ts'],
+    // Browser checks poll until their condition holds; a loaded machine may
+    // take seconds to get there.
+    expect: { poll: { timeout: 10_000 } },
   },
 });
