@@ -13,14 +13,16 @@ WebDriver protocol is plain JSON over HTTP on 127.0.0.1.
         p.xdotool("key", "--clearmodifiers", "ctrl+shift+2")
         p.window_geometry("main")                  # (x, y, width, height) on X
 
-Program(config=None, files=None, keyring=True, screen=(1280, 800), automation=True)
+Program(config=None, files=None, keyring=True, screen=(1280, 800), automation=True,
+        session_timeout=180)
     config   dict (written as JSON, which is YAML) or text for config.yaml
     files    {relative path: text or bytes} under the base folder, e.g.
              "tasks.yaml" or "boards/board-1.md"; written before the start
     The program is found in $TESSARINDO_BIN, the driver in $WEBKIT_DRIVER
     (default /usr/bin/WebKitWebDriver); the CTest helper sets both.
     automation=False starts the program without --automation: no session
-    can then be had, and entering raises RuntimeError.
+    can then be had, and entering raises RuntimeError once session_timeout
+    seconds have passed.
 
 Attributes: home, base_dir (XDG data home + "/Tessarindo", where config.yaml
 and, unless config names another dataDir, the data live), data_dir, env
@@ -132,7 +134,8 @@ def _free_port():
 
 
 class Program:
-    def __init__(self, config=None, files=None, keyring=True, screen=(1280, 800), automation=True):
+    def __init__(self, config=None, files=None, keyring=True, screen=(1280, 800), automation=True,
+                 session_timeout=180):
         self.program = os.environ.get("TESSARINDO_BIN", "")
         self.driver_bin = os.environ.get("WEBKIT_DRIVER", "/usr/bin/WebKitWebDriver")
         if not os.access(self.program, os.X_OK):
@@ -142,6 +145,7 @@ class Program:
         self.keyring = keyring
         self.screen = screen
         self.automation = automation
+        self.session_timeout = session_timeout
         self.pid = None
         self._procs = []
         self._logs = []
@@ -256,7 +260,7 @@ class Program:
             "webkitgtk:browserOptions": {"binary": self.program,
                                          "args": ["--automation"] if self.automation else []}}}}
         try:
-            reply = self._http("POST", "/session", caps, timeout=180)
+            reply = self._http("POST", "/session", caps, timeout=self.session_timeout)
         except OSError as error:
             raise RuntimeError(f"no WebDriver session: {error}\n{self.log_tail()}") from None
         if "error" in reply.get("value", {}):
