@@ -60,6 +60,7 @@ On a failed wait the message ends with the last lines the driver and the
 program wrote on standard error.
 """
 import base64
+import ctypes
 import json
 import os
 import re
@@ -125,6 +126,11 @@ class Element:
     def find_all(self, css):
         found = self._p._cmd("POST", self._url("/elements"), {"using": "css selector", "value": css})
         return [Element(self._p, e[ELEMENT_KEY]) for e in found]
+
+
+def _die_with_parent():
+    """In the child: end when the test process ends, however it ends."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
 
 
 def _free_port():
@@ -214,7 +220,8 @@ class Program:
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.screen[0]}x{self.screen[1]}x24",
-             "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+             "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=_die_with_parent)
         self._procs.append(xvfb)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -225,7 +232,8 @@ class Program:
 
     def _start_bus(self):
         bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], env=self.env,
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                               preexec_fn=_die_with_parent)
         self._procs.append(bus)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
         bus.stdout.close()
@@ -240,7 +248,7 @@ class Program:
         for _ in range(5):
             port = _free_port()
             driver = subprocess.Popen([self.driver_bin, f"--port={port}"], env=self.env,
-                                      stdout=log, stderr=subprocess.STDOUT)
+                                      stdout=log, stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
             self._base = f"http://127.0.0.1:{port}"
             deadline = time.monotonic() + 30
             while time.monotonic() < deadline and driver.poll() is None:
