@@ -26,7 +26,8 @@ Program(config=None, files=None, keyring=True, screen=(1280, 800), automation=Tr
 
 Attributes: home, base_dir (XDG data home + "/Tessarindo", where config.yaml
 and, unless config names another dataDir, the data live), data_dir, env
-(DISPLAY, DBUS_SESSION_BUS_ADDRESS, HOME, XDG_*), pid (the program's).
+(DISPLAY, DBUS_SESSION_BUS_ADDRESS, HOME, XDG_*), pid (the program's),
+capabilities (what the session reports, e.g. browserName and browserVersion).
 
 Looking things up (everything that looks waits; nothing reads once):
     find(css, timeout=10)        first match, waiting until one is present
@@ -274,6 +275,7 @@ class Program:
         if "error" in reply.get("value", {}):
             raise RuntimeError(f"no WebDriver session: {reply['value']}\n{self.log_tail()}")
         self._session = reply["value"]["sessionId"]
+        self.capabilities = reply["value"].get("capabilities", {})
         self.switch("main")
 
     def close(self):
