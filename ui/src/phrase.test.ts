@@ -171,6 +171,97 @@ describe("parseTaskPhrase", () => {
   });
 });
 
+// A date or time word inside a longer word must not fit there: the longer
+// word is read whole, or not at all. Every row holds for a phrase, for a memo
+// list line and for a memo sentence alike.
+describe("longer words holding date and time words", () => {
+  /** [input, parse result, memo result when it differs from the parse's]. */
+  const cases: [string, Row, Row?][] = [
+    // Three days ahead, at the start, in the middle and at the end.
+    ["しあさって 提出", ["提出", "2025-07-12", undefined, true]],
+    ["レポート しあさって 提出", ["レポート 提出", "2025-07-12", undefined, true]],
+    ["提出 しあさって", ["提出", "2025-07-12", undefined, true]],
+    ["しあさってまでに提出", ["提出", "2025-07-12", undefined, true]],
+    ["しあさって", ["", "2025-07-12", undefined, true]],
+    ["明明後日 提出", ["提出", "2025-07-12", undefined, true]],
+    ["明々後日 提出", ["提出", "2025-07-12", undefined, true]],
+    ["しあさって15時 提出", ["提出", "2025-07-12", "15:00", false]],
+    ["あさって 提出", ["提出", "2025-07-11", undefined, true]],
+    ["明日 しあさって", ["しあさって", "2025-07-10", undefined, true]],
+    // The week after next: one week beyond 来週W, whatever form the weekday takes.
+    ["再来週の月曜 面談", ["面談", "2025-07-28", undefined, true]],
+    ["再来週月曜日 面談", ["面談", "2025-07-28", undefined, true]],
+    ["再来週金曜日までに報告書", ["報告書", "2025-07-25", undefined, true]],
+    ["再来週水 会議", ["会議", "2025-07-23", undefined, true]],
+    ["会議 再来週の水曜", ["会議", "2025-07-23", undefined, true]],
+    ["再来週 面談", ["再来週 面談"]],
+    ["来週の月曜 再来週", ["来週の 再来週", "2025-07-14", undefined, true]],
+    // Hours of a span are no clock time; a real clock time after them still counts.
+    ["1時間後 電話", ["1時間後 電話"]],
+    ["10時間 勉強", ["10時間 勉強"]],
+    ["24時間 営業", ["24時間 営業"]],
+    ["1時間半 会議", ["1時間半 会議"]],
+    ["明日 2時間 勉強", ["2時間 勉強", "2025-07-10", undefined, true]],
+    ["明日 1時間後 15時 電話", ["1時間後 電話", "2025-07-10", "15:00", false]],
+    ["1時間後 15時 電話", ["1時間後 電話", "2025-07-09", "15:00", false], ["1時間後 電話", undefined, undefined, true]],
+    // A four-digit year with 年 is honoured, before and after today's year too.
+    ["2026年8月1日 旅行", ["旅行", "2026-08-01", undefined, true]],
+    ["2024年8月1日 旅行", ["旅行", "2024-08-01", undefined, true]],
+    ["2025年7月1日 締切", ["締切", "2025-07-01", undefined, true]],
+    ["締切 2027年1月5日", ["締切", "2027-01-05", undefined, true]],
+    ["2026年8月1日15時 旅行", ["旅行", "2026-08-01", "15:00", false]],
+    ["2024年2月29日 記念日", ["記念日", "2024-02-29", undefined, true]],
+    ["2025年2月29日 記念日", ["2025年2月29日 記念日"]],
+    ["2026年4月31日 記念日", ["2026年4月31日 記念日"]],
+    ["2026年13月1日 旅行", ["2026年13月1日 旅行"]],
+    ["2026/8/1 旅行", ["2026/8/1 旅行"]],
+    // 中 belongs to the day word, but not to a word that starts with it.
+    ["今日中 返信", ["返信", "2025-07-09", undefined, true]],
+    ["明日中 返信", ["返信", "2025-07-10", undefined, true]],
+    ["今日中に返信", ["返信", "2025-07-09", undefined, true]],
+    ["明日中までに 見積もり", ["見積もり", "2025-07-10", undefined, true]],
+    ["返信 今日中", ["返信", "2025-07-09", undefined, true]],
+    ["明後日中に 発送", ["発送", "2025-07-11", undefined, true]],
+    ["明日中止の会議", ["中止の会議", "2025-07-10", undefined, true]],
+    ["今日中華を食べる", ["中華を食べる", "2025-07-09", undefined, true]],
+  ];
+
+  it.each(cases)("%j", (input, row, memoRow) => {
+    expect(parseTaskPhrase(input, NOW)).toStrictEqual(task(row));
+    const [title, due, dueTime, allDay] = memoRow ?? row;
+    const memo = title ? [task([title, due, dueTime, allDay ?? true])] : [];
+    expect(extractTasks(`- ${input}`, NOW)).toStrictEqual(memo);
+    expect(extractTasks(input, NOW)).toStrictEqual(memo);
+  });
+
+  // Days from today to 再来週W: one row per weekday of today (Sunday 13 to
+  // Saturday 19 July 2025), one column per W from 日 to 土.
+  const weekAfterNext = [
+    [14, 15, 16, 17, 18, 19, 20],
+    [20, 14, 15, 16, 17, 18, 19],
+    [19, 20, 14, 15, 16, 17, 18],
+    [18, 19, 20, 14, 15, 16, 17],
+    [17, 18, 19, 20, 14, 15, 16],
+    [16, 17, 18, 19, 20, 14, 15],
+    [15, 16, 17, 18, 19, 20, 14],
+  ];
+  const forms = ["", "曜", "曜日"].flatMap((end) => [end, `の${end}`]);
+  it.each(weekAfterNext.map((days, i) => [`${"日月火水木金土"[i]}曜`, 13 + i, days] as const))(
+    "再来週 on a %s",
+    (_, today, days) => {
+      const now = at(2025, 7, today, 10);
+      [..."日月火水木金土"].forEach((w, j) => {
+        const expected = task(["面談", localDateString(at(2025, 7, today + days[j])), undefined, true]);
+        for (const form of forms) {
+          const phrase = form.startsWith("の") ? `再来週の${w}${form.slice(1)} 面談` : `再来週${w}${form} 面談`;
+          expect(parseTaskPhrase(phrase, now), phrase).toStrictEqual(expected);
+          expect(extractTasks(`- ${phrase}`, now), phrase).toStrictEqual([expected]);
+        }
+      });
+    },
+  );
+});
+
 describe("due labels", () => {
   const cases: [string, Date, string | undefined, boolean | undefined, string, boolean][] = [
     ["2025-07-10", NOW, undefined, true, "7/10(木)", false],

@@ -67,6 +67,19 @@ function monthDay(month: number, day: number, today: Date): Date | undefined {
   return thisYear < today ? new Date(today.getFullYear() + 1, month - 1, day) : thisYear;
 }
 
+/** The date exactly as written with its year, or undefined when that day does not exist. */
+function yearMonthDay(year: number, month: number, day: number): Date | undefined {
+  const date = new Date(2000, 0, 1);
+  date.setFullYear(year, month - 1, day); // the constructor would read years below 100 as 19xx
+  return date.getMonth() === month - 1 && date.getDate() === day ? date : undefined;
+}
+
+/** Days to 来週W: the next W, pushed into the following week when it falls in this one. */
+function daysUntilNextWeek(w: string, today: Date): number {
+  const n = daysUntil(w, today);
+  return n < 7 ? n + 7 : n;
+}
+
 interface DateRule {
   pattern: RegExp;
   date(m: RegExpExecArray, today: Date): Date | undefined;
@@ -74,25 +87,41 @@ interface DateRule {
 
 // Tried in this order, whatever the positions in the text: in 明日じゃなくて今日
 // the 今日 wins. Only the month/day rule can fit and still yield no date.
+// A longer word comes before the shorter one it holds (しあさって before
+// あさって, 再来週 before 来週), so the shorter rule never fits inside it.
+//
+// 中 ("by the end of") belongs to a day word when a particle, white space or
+// the end follows, but not in words such as 中止 or 中華.
+const WITHIN = "(?:中(?=に|まで|の|\\s|$))?";
+const dayWord = (words: string) => new RegExp(`(?:${words})${WITHIN}`, "u");
+
 const DATE_RULES: readonly DateRule[] = [
-  { pattern: /今日/u, date: (_, today) => today },
-  { pattern: /明日/u, date: (_, today) => localDay(today, 1) },
-  { pattern: /明後日|あさって/u, date: (_, today) => localDay(today, 2) },
+  { pattern: dayWord("今日"), date: (_, today) => today },
+  { pattern: dayWord("明日"), date: (_, today) => localDay(today, 1) },
+  { pattern: dayWord("しあさって|明明後日|明々後日"), date: (_, today) => localDay(today, 3) },
+  { pattern: dayWord("明後日|あさって"), date: (_, today) => localDay(today, 2) },
+  {
+    pattern: /再来週の?([日月火水木金土])(?:曜日?)?/u,
+    date: (m, today) => localDay(today, daysUntilNextWeek(m[1], today) + 7),
+  },
   {
     pattern: /来週([日月火水木金土])(?:曜日?)?/u,
-    date: (m, today) => {
-      const n = daysUntil(m[1], today);
-      return localDay(today, n < 7 ? n + 7 : n);
-    },
+    date: (m, today) => localDay(today, daysUntilNextWeek(m[1], today)),
   },
   { pattern: /([日月火水木金土])曜日?/u, date: (m, today) => localDay(today, daysUntil(m[1], today)) },
-  { pattern: /([0-9]{1,2})[/月]([0-9]{1,2})日?/u, date: (m, today) => monthDay(+m[1], +m[2], today) },
+  {
+    // A four-digit year with 年 is honoured as written; the slash form has no year.
+    pattern: /(?:(?<![0-9])([0-9]{4})年)?([0-9]{1,2})[/月]([0-9]{1,2})日?/u,
+    date: (m, today) =>
+      m[1] === undefined ? monthDay(+m[2], +m[3], today) : yearMonthDay(+m[1], +m[2], +m[3]),
+  },
 ];
 
 // ---- Times ----------------------------------------------------------------
 
 const PERIODS = ["午前", "午後", "朝", "夜"];
-const HOUR_CLOCK = /([0-9]{1,2})(?:時(?:(半)|([0-9]{1,2})分?)?|[:：]([0-9]{2}))/u;
+// 時 before 間 counts hours of a span (1時間後), never an hour of the clock.
+const HOUR_CLOCK = /([0-9]{1,2})(?:時(?!間)(?:(半)|([0-9]{1,2})分?)?|[:：]([0-9]{2}))/u;
 
 /**
  * The first numeric time in `work`: an optional period word, white space, the
@@ -251,7 +280,7 @@ function listCandidates(lines: readonly string[]): string[] {
   return out;
 }
 
-const MEMO_CLOCK = /(午前|午後|朝|夜)?([0-9]{1,2})時(?:半|([0-9]{1,2})分?)?|([0-9]{1,2}):([0-9]{2})/u;
+const MEMO_CLOCK = /(午前|午後|朝|夜)?([0-9]{1,2})時(?!間)(?:半|([0-9]{1,2})分?)?|([0-9]{1,2}):([0-9]{2})/u;
 const MEMO_CLOCK_WORDS: readonly [RegExp, string][] = [
   [/朝|午前中/u, "09:00"],
   [/昼|お昼|正午/u, "12:00"],
