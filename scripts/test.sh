@@ -17,6 +17,9 @@ dbus-run-session -- sh -c '
   ctest --test-dir build --output-on-failure -j2 --timeout 600
 ' 2>&1 | tee "$logs/ctest.txt" || status=1
 
+# Each fuzz target briefly, from its committed seeds.
+scripts/fuzz.sh 5 2>&1 | tee "$logs/fuzz.txt" || status=1
+
 if [ -f ui/package.json ]; then
   (cd ui && NO_COLOR=1 npm test) 2>&1 | tee "$logs/ui.txt" || status=1
 fi

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     ts::Json args;
     try {
         args = ts::Json::parse(options.argsText);
-    } catch (const ts::Json::parse_error& e) {
+    } catch (const ts::Json::exception& e) {  // a syntax error, or a number out of range
         usageError(std::string("ARGS_JSON is not JSON: ") + e.what());
     }
 

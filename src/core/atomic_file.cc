@@ -1,13 +1,15 @@
 #include "core/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
 
 #include "core/command_error.h"
+#include "core/temp_file_name.h"
+#include "core/temp_leftovers.h"
 
 namespace ts {
 namespace fs = std::filesystem;
@@ -29,21 +31,6 @@ fs::path resolveLinks(fs::path path) {
     throwOsError(ELOOP);
 }
 
-std::string randomSuffix() {
-    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937_64 engine{std::random_device{}() ^ (std::uint64_t(::getpid()) << 32)};
-    std::string out;
-    for (int i = 0; i < 8; ++i) out += alphabet[engine() % (sizeof alphabet - 1)];
-    return out;
-}
-
-// A hidden name beside the target; the visible part is shortened so that a
-// long target name cannot push the temporary name past the file-name limit.
-fs::path tempNameFor(const fs::path& target) {
-    std::string base = target.filename().string().substr(0, 100);
-    return target.parent_path() / ("." + base + "." + randomSuffix() + ".tmp");
-}
-
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(const fs::path& target) : target_(resolveLinks(target)) {
@@ -54,8 +41,10 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& target) : target_(resolveLink
         // Renaming would replace even a read-only file; keep the user's protection.
         if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) throwOsError(errno);
     }
+    // Leftovers of earlier writes to this file that were killed before the rename.
+    removeTempLeftovers(target_);
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        temp_ = tempNameFor(target_);
+        temp_ = target_.parent_path() / makeTempName(target_.filename().string());
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && (errno != EEXIST || attempt > 100)) {
             const int err = errno;
@@ -63,6 +52,9 @@ AtomicFileWriter::AtomicFileWriter(const fs::path& target) : target_(resolveLink
             throwOsError(err);
         }
     }
+    // Marks the write as in flight, so that no clean-up takes the file as a
+    // leftover; a file system without locks still takes the content.
+    (void)::flock(fd_, LOCK_EX | LOCK_NB);
     // Best effort: a file system without permission bits still takes the content.
     if (exists) (void)::fchmod(fd_, st.st_mode & 07777);
 }

@@ -29,6 +29,7 @@
 #include "shell/window_state.h"
 #include "shell/worker_pool.h"
 #include "storage/base_dir.h"
+#include "storage/document_leftovers.h"
 
 namespace ts::shell {
 namespace {
@@ -109,6 +110,8 @@ private:
             return;
         }
         control_->setupQuickHotkey(defaultBaseDir());
+        // Off the UI thread: it lists folders on what may be a network share.
+        pool_.submit([] { removeDocumentLeftovers(defaultBaseDir()); });
     }
 
     // The windows, "main" then "quick", sharing one web process, and the

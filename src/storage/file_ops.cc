@@ -47,8 +47,14 @@ void createDirectories(const fs::path& path) {
             err = errno;
         }
     }
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;  // already there
+    if (err == EEXIST) {
+        // Something is there: a folder is fine; otherwise say what it really is
+        // (a symlink loop, a dangling link, a file) rather than "File exists".
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) throwOsError(errno == ENOENT ? EEXIST : errno);
+        if (S_ISDIR(st.st_mode)) return;
+        throwOsError(ENOTDIR);
+    }
     throwOsError(err);
 }
 

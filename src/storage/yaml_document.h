@@ -4,8 +4,9 @@
 // Reading (a fast path for the layout the writer produces, yaml-cpp for
 // everything else, with the same results): plain scalars follow the YAML 1.2 core
 // schema (integers stay integers, floats floats), tags are looked through,
-// aliases are expanded. Failures are thrown as CommandError: "stream did not
-// contain valid UTF-8", the parser's message with its line and column, or a
+// aliases are expanded; a key is the scalar's own text, aliased or not.
+// Failures are thrown as CommandError: "stream did not contain valid UTF-8",
+// a NUL character (never YAML text), the parser's message with its line and column, or a
 // converter message for a tree that has no JSON form (a collection as a
 // mapping key, a duplicate key, a recursive alias, more than one document).
 //

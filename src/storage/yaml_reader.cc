@@ -5,6 +5,7 @@
 #include <yaml-cpp/exceptions.h>
 #include <yaml-cpp/parser.h>
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <unordered_map>
@@ -80,12 +81,8 @@ public:
     void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
         auto it = anchors_.find(anchor);
         if (it == anchors_.end()) fail("cannot convert YAML: an alias refers to the node that contains it", mark);
-        nodes_ += sizeOf(it->second) - 1;  // complete() counts the first
-        const Json& v = it->second;
-        std::optional<std::string> keyText;
-        if (v.is_string()) keyText = v.get<std::string>();
-        else if (v.is_primitive()) keyText = v.dump();
-        complete(v, mark, 0, keyText);
+        nodes_ += sizeOf(it->second.value) - 1;  // complete() counts the first
+        complete(it->second.value, mark, 0, it->second.keyText);
     }
 
     void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
@@ -152,7 +149,7 @@ private:
     // Places a finished node: as the document, an item, a key or a value.
     void complete(Json v, const YAML::Mark& mark, YAML::anchor_t anchor, std::optional<std::string> keyText) {
         if (++nodes_ > nodeLimit_) fail("cannot convert YAML: aliases expand to too many values", mark);
-        if (anchor != 0) anchors_[anchor] = v;
+        if (anchor != 0) anchors_[anchor] = {v, keyText};
         if (stack_.empty()) {
             root_ = std::move(v);
             return;
@@ -173,7 +170,13 @@ private:
 
     std::string_view source_;
     std::vector<Frame> stack_;
-    std::unordered_map<YAML::anchor_t, Json> anchors_;
+    // An anchored node, and the text it has as a mapping key (a scalar's own
+    // text, so that "*x" as a key reads the same as the scalar written there).
+    struct Anchored {
+        Json value;
+        std::optional<std::string> keyText;
+    };
+    std::unordered_map<YAML::anchor_t, Anchored> anchors_;
     Json root_;
     std::size_t nodes_ = 0;
     std::size_t nodeLimit_;
@@ -185,6 +188,18 @@ private:
 Json readYamlText(std::string_view text, const Json& whenBlank) {
     if (!isValidUtf8(text)) throw CommandError("stream did not contain valid UTF-8");
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    // YAML text holds no NUL; the parser would take NUL bytes as a sign of
+    // UTF-16 or UTF-32 and read the file as something else.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const std::string_view before = text.substr(0, nul);
+        const std::size_t lineStart = before.rfind('\n') + 1;  // npos + 1 is the start
+        const auto line = std::count(before.begin(), before.end(), '\n') + 1;
+        const std::string_view lineText = before.substr(lineStart);
+        const auto column = std::count_if(lineText.begin(), lineText.end(),
+                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }) + 1;
+        throw CommandError("invalid YAML: the text holds a NUL character at line " + std::to_string(line) +
+                           " column " + std::to_string(column));
+    }
     if (isAllWhiteSpace(text)) return whenBlank;
     // Files as toYaml() wrote them are read without the general parser.
     if (std::optional<Json> written = fastReadYaml(text)) return std::move(*written);

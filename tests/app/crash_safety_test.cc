@@ -2,7 +2,11 @@
 // new one, never a truncated or mixed file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <chrono>
+#include <ctime>
 #include <random>
 #include <thread>
 
@@ -58,6 +62,15 @@ TEST(CrashSafety, KilledSavesNeverLoseTheTaskList) {
         else ASSERT_TRUE(stored == files[current]) << "round " << round << ": a file that is neither list";
     }
     EXPECT_EQ(loadYamlDocument(base / "tasks.yaml", nullptr), lists[current]);
+
+    // What the killed saves left behind goes with the next save, once it has
+    // been quiet long enough that no save can still be writing it.
+    const timespec past[2] = {{std::time(nullptr) - 120, 0}, {std::time(nullptr) - 120, 0}};
+    for (const auto& name : test::namesIn(base))
+        ASSERT_EQ(::utimensat(AT_FDCWD, (base / name).c_str(), past, 0), 0);
+    ASSERT_EQ(test::runInvoke({"--base", base.string(), "save_tasks", "-"}, Json{{"tasks", lists[0]}}.dump()).out,
+              "ok null\n");
+    EXPECT_EQ(test::namesIn(base), (std::set<std::string>{"ai", "boards", "tasks.yaml"}));
 }
 
 }  // namespace

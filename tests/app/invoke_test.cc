@@ -49,6 +49,7 @@ TEST(Invoke, UsageErrorsExitWithTwo) {
         {"--cancel-after", "soon", "load_tasks"},
         {"--cancel-after", "-5", "load_tasks"},
         {"load_tasks", "{not json"},
+        {"save_tasks", R"({"tasks":[1e400]})"},
         {"load_tasks", "{}", "extra"},
     };
     for (const auto& args : cases) {

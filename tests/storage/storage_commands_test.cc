@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "storage/command_fixture.h"
 #include "storage/yaml_document.h"
 
@@ -135,8 +137,41 @@ TEST_F(StorageCommands, FailuresCarryTheSystemMessageAndLeaveFilesAlone) {
     // The boards folder cannot be made: a file stands in its place.
     fs::remove_all(base / "boards");
     writeBytes(base / "boards", "");
-    EXPECT_EQ(call("load_boards"), "error: File exists (os error 17)");
-    EXPECT_EQ(call("save_board", {{"id", 1}, {"content", "x"}}), "error: File exists (os error 17)");
+    EXPECT_EQ(call("load_boards"), "error: Not a directory (os error 20)");
+    EXPECT_EQ(call("save_board", {{"id", 1}, {"content", "x"}}), "error: Not a directory (os error 20)");
+}
+
+TEST_F(StorageCommands, AFolderThatCannotBeMadeIsReportedByItsRealCause) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* command;
+        Json args;
+        const char* message;
+    };
+    const fs::path data = base;  // no config.yaml: the data directory is the base
+    const Case cases[] = {
+        {"boards is a symlink loop", [&] { fs::create_symlink("boards", data / "boards"); }, "load_boards", Json::object(),
+         "error: Too many levels of symbolic links (os error 40)"},
+        {"ai is a file", [&] { writeBytes(data / "ai", "x"); }, "save_tasks", {{"tasks", Json::array()}},
+         "error: Not a directory (os error 20)"},
+        {"a dangling link where boards belongs", [&] { fs::create_symlink("gone/away", data / "boards"); },
+         "load_boards", Json::object(), "error: File exists (os error 17)"},
+        {"a file stands where the photo trash belongs",
+         [&] {
+             writeBytes(data / "photos/memo-2/1.png", "p");
+             writeBytes(data / "photos/_deleted", "x");
+         },
+         "delete_photo", {{"memoId", 2}, {"name", "1.png"}}, "error: Not a directory (os error 20)"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(base);
+        fs::create_directories(base);
+        c.arrange();
+        EXPECT_EQ(call(c.command, c.args), c.message) << c.what;
+    }
+    // The last case: nothing was moved while the trash could not be made.
+    EXPECT_EQ(readBytes(base / "photos/memo-2/1.png"), "p");
 }
 
 }  // namespace

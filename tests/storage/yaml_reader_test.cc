@@ -33,6 +33,10 @@ TEST(YamlReader, ConvertsNodeForNode) {
         {"a: &x [1, {b: 2}]\nc: *x\n", R"({"a":[1,{"b":2}],"c":[1,{"b":2}]})"},
         {"a: |\n  x\n  y\nb: >-\n  p\n  q\nc: \"\\_\\N\\u2028\"\n", "{\"a\":\"x\\ny\\n\",\"b\":\"p q\",\"c\":\"\u00a0\u0085\u2028\"}"},
         {"~: 1\n1: 2\ntrue: 3\n0x1F: 4\n", R"({"0x1F":4,"1":2,"null":1,"true":3})"},
+        // A key is the scalar's own text, whether written out or through an alias.
+        {"a: &x 1e0\n*x : b\n", R"({"1e0":"b","a":1.0})"},
+        {"a: &x 0x10\n*x : b\n", R"({"0x10":"b","a":16})"},
+        {"- &x ~\n- &y 'q'\n- {*x : 1, *y : 2}\n", R"([null,"q",{"null":1,"q":2}])"},
         {"\xEF\xBB\xBF# comment\nx: 1 # trailing\n", R"({"x":1})"},
         {"---\n- a\n...\n", R"(["a"])"},
         {"{}", "{}"},
@@ -54,6 +58,11 @@ TEST(YamlReader, ReportsWhatIsWrongAndWhere) {
     const std::pair<std::string, std::string> cases[] = {
         {"a: 1\nb: \xff\n", "stream did not contain valid UTF-8"},
         {"a: \xed\xa0\x80\n", "stream did not contain valid UTF-8"},
+        // NUL is not YAML text, and must not pass for UTF-16 or UTF-32 either.
+        {std::string("a\0b\0", 4), "invalid YAML: the text holds a NUL character at line 1 column 2"},
+        {std::string("-\0 \0x\0:\0 \0y\0", 12), "invalid YAML: the text holds a NUL character at line 1 column 2"},
+        {std::string("\0\0\0a", 4), "invalid YAML: the text holds a NUL character at line 1 column 1"},
+        {std::string("a: 1\nb: \"x\0\"\n", 12), "invalid YAML: the text holds a NUL character at line 2 column 6"},
         {"a: [1\nb: 2\n", "end of sequence flow not found at line 2 column 2"},
         {"a:\n  - b\n c: 1\n", "end of map not found at line 3 column 2"},
         {"a: b: c\n", "illegal map value at line 1 column 5"},
