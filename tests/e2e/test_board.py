@@ -1,8 +1,12 @@
 """The memo board in the real program, driven through its own document.
 
-Typed text reaches the page file after the page delay; a new folder and page
-reach the memo index; images pasted into the real web engine are converted
-by it and stored; a removed photo moves to the trash folder.
+Typed text reaches the page file after the page delay; images pasted into the
+real web engine are converted by it and stored; a removed photo moves to the
+trash folder; a new folder and page reach the memo index; the editor's own
+text and the rendering layer put their glyphs on the same pixels.
+
+One program serves the whole class; the tests run in the order of their
+names and each builds on the page the earlier ones left.
 """
 import base64
 import os
@@ -10,10 +14,13 @@ import subprocess
 import tempfile
 import unittest
 
+from pathlib import Path
+
 from program import Program
 
 CONFIG = {"autoCollapse": False}
 CONVERT = "/usr/bin/convert"
+UI_E2E = Path(__file__).resolve().parents[2] / "ui" / "e2e"
 
 # Fires a paste carrying one image file at the editor, the way the engine's
 # own clipboard would. Where the engine cannot build clipboard data with a
@@ -61,25 +68,32 @@ def pixel(path, x, y):
     return tuple(int(v) for v in out.stdout.split())
 
 
-class BoardTest(unittest.TestCase):
+class Board(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.fixtures = tempfile.TemporaryDirectory()
+        cls.p = Program(config=CONFIG).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.p.close()
+        cls.fixtures.cleanup()
+
     def setUp(self):
-        self.fixtures = tempfile.TemporaryDirectory()
-        self.addCleanup(self.fixtures.cleanup)
+        self.p.switch("main")
+        self.p.find(".memo-input", timeout=60)
 
-    def start(self):
-        program = Program(config=CONFIG)
-        p = program.__enter__()
-        self.addCleanup(program.__exit__, None, None, None)
-        p.switch("main")
-        p.find(".memo-input", timeout=30)
-        return p
-
-    def photos(self, p, memo_id=1):
-        folder = os.path.join(p.data_dir, "photos", f"memo-{memo_id}")
+    def photos(self, memo_id=1):
+        folder = os.path.join(self.p.data_dir, "photos", f"memo-{memo_id}")
         return sorted(os.listdir(folder)) if os.path.isdir(folder) else []
 
-    def test_typed_text_reaches_the_page_file(self):
-        p = self.start()
+    def paste(self, path, kind):
+        with open(path, "rb") as f:
+            data = base64.b64encode(f.read()).decode()
+        self.assertTrue(self.p.script(PASTE, data, os.path.basename(path), kind), "the paste was taken")
+
+    def test_1_typed_text_reaches_the_page_file(self):
+        p = self.p
         editor = p.find(".memo-input")
         editor.click()
         editor.type("# 買い物\ue007- 牛乳を買う\ue007日本語")
@@ -97,42 +111,20 @@ class BoardTest(unittest.TestCase):
         kinds = p.script("return [...document.querySelectorAll('.memo-layer .ln')].map((l) => l.className)")
         self.assertEqual(kinds, ["ln ln-heading", "ln ln-bullet", "ln ln-plain"])
 
-    def test_new_folder_and_page_reach_the_index(self):
-        p = self.start()
-        p.find_xpath("//button[normalize-space()='フォルダ']").click()
-        p.find_xpath("//button[normalize-space()='＋フォルダ']").click()
-        p.find_xpath("//button[normalize-space()='＋メモ']").click()
-        index = os.path.join(p.data_dir, "boards", "index.yaml")
-
-        def indexed():
-            try:
-                with open(index, encoding="utf-8") as f:
-                    text = f.read()
-            except FileNotFoundError:
-                return False
-            return "フォルダ 2" in text and "メモ 1" in text and "activeMemoId: 2" in text
-
-        p.wait(indexed, timeout=15, what="the new folder and page in index.yaml")
-        p.wait(lambda: os.path.exists(os.path.join(p.data_dir, "boards", "board-2.md")), what="board-2.md")
-
-    def test_pasted_images_are_converted_and_stored(self):
-        big = fixture(self.fixtures.name, "big.jpg", "-size", "4000x3000", "xc:#3060c0",
+    def test_2_pasted_images_are_converted_and_stored(self):
+        folder = self.fixtures.name
+        big = fixture(folder, "big.jpg", "-size", "4000x3000", "xc:#3060c0",
                       "-fill", "#e02020", "-draw", "rectangle 1000,750 3000,2250", "-quality", "92")
-        shot = fixture(self.fixtures.name, "shot.png", "-size", "800x600", "xc:#3060c0",
+        shot = fixture(folder, "shot.png", "-size", "800x600", "xc:#3060c0",
                        "-fill", "#e02020", "-draw", "rectangle 200,150 600,450")
-        clear = fixture(self.fixtures.name, "clear.png", "-size", "2000x2000", "xc:none",
+        clear = fixture(folder, "clear.png", "-size", "2000x2000", "xc:none",
                         "-fill", "#e02020", "-draw", "rectangle 500,500 1500,1500")
         self.assertLess(os.path.getsize(shot), 1_048_576)
-        p = self.start()
-        stored = []
-        for path, kind in ((big, "image/jpeg"), (shot, "image/png"), (clear, "image/png")):
-            with open(path, "rb") as f:
-                data = base64.b64encode(f.read()).decode()
-            self.assertTrue(p.script(PASTE, data, os.path.basename(path), kind), "the paste was taken")
-            p.wait(lambda: len(self.photos(p)) == len(stored) + 1, timeout=60, what=f"{path} stored")
-            stored = self.photos(p)
-        folder = os.path.join(p.data_dir, "photos", "memo-1")
-        files = [os.path.join(folder, n) for n in self.photos(p)]
+        p = self.p
+        for count, (path, kind) in enumerate(((big, "image/jpeg"), (shot, "image/png"), (clear, "image/png")), 1):
+            self.paste(path, kind)
+            p.wait(lambda: len(self.photos()) == count, timeout=60, what=f"{path} stored")
+        files = [os.path.join(p.data_dir, "photos", "memo-1", n) for n in self.photos()]
         self.assertEqual([os.path.splitext(f)[1] for f in files], [".jpg", ".png", ".jpg"])
         self.assertEqual(identify(files[0]), (1280, 960, "JPEG"))
         with open(shot, "rb") as a, open(files[1], "rb") as b:
@@ -143,21 +135,102 @@ class BoardTest(unittest.TestCase):
         self.assertTrue(red[0] > 200 and red[1] < 60, f"the middle stays red: {red}")
         p.wait(lambda: len(p.find_all(".photo-cell")) == 3, what="three thumbnails")
 
-    def test_removed_photo_moves_to_the_trash(self):
-        shot = fixture(self.fixtures.name, "one.png", "-size", "40x30", "xc:#3060c0")
-        p = self.start()
-        with open(shot, "rb") as f:
-            p.script(PASTE, base64.b64encode(f.read()).decode(), "one.png", "image/png")
-        p.wait(lambda: len(self.photos(p)) == 1, timeout=30, what="the photo stored")
-        name = self.photos(p)[0]
-        p.wait(lambda: len(p.find_all(".photo-remove")) == 1, what="the thumbnail")
+    def test_3_removed_photo_moves_to_the_trash(self):
+        p = self.p
+        before = self.photos()
+        self.paste(fixture(self.fixtures.name, "one.png", "-size", "40x30", "xc:#3060c0"), "image/png")
+        p.wait(lambda: len(self.photos()) == len(before) + 1, timeout=30, what="the photo stored")
+        name = next(n for n in self.photos() if n not in before)
+        p.wait(lambda: len(p.find_all(".photo-remove")) == len(before) + 1, what="its thumbnail")
         # The × shows on hover or focus; a script click reaches it either way.
-        p.script("document.querySelector('.photo-remove').click()")
+        p.script("document.querySelectorAll('.photo-remove')[arguments[0]].click()", len(before))
         p.find_xpath("//button[normalize-space()='外す']").click()
         trash = os.path.join(p.data_dir, "photos", "_deleted", f"memo-1-{name}")
         p.wait(lambda: os.path.exists(trash), timeout=15, what="the photo in _deleted")
-        self.assertEqual(self.photos(p), [])
+        self.assertEqual(self.photos(), before)
         p.wait(lambda: p.find(".photo-note").text == "削除しました（photos/_deleted に残ります）", what="the notice")
+
+    def test_4_new_folder_and_page_reach_the_index(self):
+        p = self.p
+        p.find_xpath("//button[normalize-space()='フォルダ']").click()
+        p.find_xpath("//button[normalize-space()='＋フォルダ']").click()
+        p.find_xpath("//div[@class='folder-tools']/button[normalize-space()='＋メモ']").click()
+        index = os.path.join(p.data_dir, "boards", "index.yaml")
+
+        def indexed():
+            try:
+                with open(index, encoding="utf-8") as f:
+                    text = f.read()
+            except FileNotFoundError:
+                return False
+            return "フォルダ 2" in text and "activeMemoId: 2" in text
+
+        p.wait(indexed, timeout=15, what="the new folder and page in index.yaml")
+        p.wait(lambda: os.path.exists(os.path.join(p.data_dir, "boards", "board-2.md")), what="board-2.md")
+        p.find_xpath("//button[normalize-space()='フォルダ']").click()
+        p.gone(".folder-panel")
+
+    def test_5_editor_and_layer_glyphs_line_up(self):
+        p = self.p
+        text = p.script(ALIGNMENT_PAGE)
+        p.script(
+            "const input = document.querySelector('.memo-input');"
+            "input.value = arguments[0]; input.dispatchEvent(new Event('input', { bubbles: true }));", text)
+        p.wait(lambda: p.script("return document.querySelectorAll('.memo-layer .ln').length") == text.count("\n") + 1,
+               what="the page drawn")
+        p.async_script("document.fonts.ready.then(() => arguments[0]())")
+        top = p.script("const i = document.querySelector('.memo-input');"
+                       "i.scrollTop = (i.scrollHeight - i.clientHeight) / 2; return i.scrollTop;")
+        self.assertGreater(top, 1000)
+        p.wait(lambda: p.script("return document.querySelector('.memo-layer').scrollTop") == top,
+               what="the layer scrolled with the editor")
+        rect = p.find(".memo-editor").rect
+        ratio = p.script("return window.devicePixelRatio")
+        crop = {k: int(round(rect[k] * ratio)) for k in ("x", "y", "width", "height")}
+        shots = {}
+        for name, style in (("editor", "EDITOR_ONLY"), ("layer", "LAYER_ONLY"), ("shifted", "LAYER_SHIFTED")):
+            p.script("const s = document.createElement('style'); s.id = 'align-proof';"
+                     "s.textContent = arguments[0]; document.head.append(s);", STYLES[style])
+            p.async_script("requestAnimationFrame(() => requestAnimationFrame(() => arguments[0]()))")
+            path = os.path.join(self.fixtures.name, f"align-{name}.png")
+            p.screenshot(path)
+            p.script("document.getElementById('align-proof').remove()")
+            with open(path, "rb") as f:
+                shots[name] = "data:image/png;base64," + base64.b64encode(f.read()).decode()
+        compare = "const done = arguments[arguments.length - 1];" \
+                  f"({GLYPH_DIFF})(arguments[0], arguments[1], arguments[2]).then(done, (e) => done({{error: String(e)}}));"
+        same = p.async_script(compare, shots["editor"], shots["layer"], crop, timeout=120)
+        moved = p.async_script(compare, shots["editor"], shots["shifted"], crop, timeout=120)
+        print(f"webkit: aligned {same} shifted 2px {moved}")
+        self.assertGreater(same["inkA"], 2000)
+        self.assertLess(same["strayA"] + same["strayB"], same["inkA"] * 0.002)
+        self.assertGreater(moved["strayA"] + moved["strayB"], same["strayA"] + same["strayB"] + 50)
+
+
+def _styles():
+    """The proof's style sheets, shared with the browser test."""
+    source = (UI_E2E / "board-alignment.ts").read_text(encoding="utf-8")
+    styles = {}
+    for name in ("EDITOR_ONLY", "LAYER_ONLY", "LAYER_SHIFTED"):
+        start = source.index(f"export const {name} = `") + len(f"export const {name} = `")
+        styles[name] = source[start:source.index("`;", start)]
+    styles["LAYER_SHIFTED"] = styles["LAYER_SHIFTED"].replace("${LAYER_ONLY}", styles["LAYER_ONLY"])
+    return styles
+
+
+def _alignment_page_script():
+    """The page text of the proof, built by the same code as in the browser test."""
+    source = (UI_E2E / "board-alignment.ts").read_text(encoding="utf-8")
+    head = source[source.index("const HEAD = ["):source.index("export function alignmentPage")]
+    body = source[source.index("export function alignmentPage(): string {") + len("export function alignmentPage(): string {"):]
+    body = body[:body.index("\n}\n")]
+    body = body.replace("(_, i) =>", "(_, i) =>").replace(": string", "")
+    return head + body
+
+
+STYLES = _styles()
+ALIGNMENT_PAGE = _alignment_page_script()
+GLYPH_DIFF = (UI_E2E / "glyph-diff.js").read_text(encoding="utf-8").strip()
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace ts::shell;
+using ts::Json;
 
 TEST(DialogOptions, PhotoPickerOptionsBecomeTheDialogSettings) {
     const Json options = Json::parse(R"({

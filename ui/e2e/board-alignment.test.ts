@@ -32,7 +32,7 @@ async function shot(page: Page, style: string, name: string): Promise<string> {
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   const png = await page.locator('.memo-editor').screenshot({ animations: 'disabled', caret: 'hide' });
   writeFileSync(join(shots, name), png);
-  await added.evaluate((el) => el.remove());
+  await added.evaluate((el) => (el as Element).remove());
   return `data:image/png;base64,${png.toString('base64')}`;
 }
 

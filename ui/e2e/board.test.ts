@@ -212,22 +212,24 @@ describe('memo board in Chromium', { timeout: 60_000 }, () => {
   it('taskify shows its labels, then disables itself once the lines are open tasks', async () => {
     const page = await openBoard({ 1: '- 牛乳を買う', 2: '- パン' });
     const top = page.locator('.board-top .board-chip').first();
-    expect([await top.innerText(), await top.isDisabled()]).toEqual(['タスク化', false]);
+    await expect.poll(() => top.isDisabled()).toBe(false);
+    expect(await top.innerText()).toBe('タスク化');
     expect(await top.getAttribute('title')).toBe('- を付けた行をタスクへ追加（1行も無ければ本文から推測します）');
     await button(page, 'フォルダ').click();
     await top.click();
     expect([await top.innerText(), await top.getAttribute('class')]).toEqual(['1件追加', 'board-chip done']);
     expect(await page.locator('.folder-message').innerText()).toBe('1件をタスク化');
     await expect.poll(() => top.innerText(), { timeout: 4000 }).toBe('タスク化');
-    expect(await top.isDisabled()).toBe(true);
+    await expect.poll(() => top.isDisabled()).toBe(true);
     await page.locator('.folder-message').waitFor({ state: 'detached' });
 
     // The row button of the other page; its candidate is open already once taken.
     const rowTaskify = page.locator('.memo-row', { hasText: 'ページ2' }).getByRole('button', { name: 'このメモからタスク化' });
-    expect(await page.locator('.memo-row', { hasText: 'ページ1' }).getByRole('button', { name: 'このメモからタスク化' }).isDisabled()).toBe(true);
+    const ownRow = page.locator('.memo-row', { hasText: 'ページ1' }).getByRole('button', { name: 'このメモからタスク化' });
+    await expect.poll(() => ownRow.isDisabled()).toBe(true);
     await rowTaskify.click();
     expect(await page.locator('.folder-message').innerText()).toBe('1件をタスク化');
-    expect(await rowTaskify.isDisabled()).toBe(true);
+    await expect.poll(() => rowTaskify.isDisabled()).toBe(true);
     await page.close();
   });
 

@@ -10,6 +10,7 @@ import { FootBar } from '../board/foot-bar';
 import { MemoEditor, type EditorHandle } from '../board/memo-editor';
 import { openTitles, planTaskify, selectionTasks, taskifyButtonText, taskifyPanelText } from '../board/taskify';
 import { TopBar } from '../board/top-bar';
+import { useSettled } from '../board/use-settled';
 import { useTimedText } from '../board/use-timed-text';
 import type { ParsedTask } from '../phrase';
 import { carriesFiles, imageFilesOf } from '../photos/image-files';
@@ -62,9 +63,10 @@ export function BoardView() {
   );
   const text = memo?.content ?? '';
   const open = useMemo(() => openTitles(tasks), [tasks]);
-  const candidates = useMemo(() => planTaskify(text, open).fresh.length, [text, open]);
-  const pageCandidates = useMemo(
+  const candidates = useSettled(() => planTaskify(text, open).fresh.length, 0, [text, open]);
+  const pageCandidates = useSettled(
     () => new Map(panelOpen ? pages.map((m) => [m.id, planTaskify(m.content, open).fresh.length]) : []),
+    new Map<number, number>(),
     [panelOpen, pages, open],
   );
   const matches = useMemo(() => findMatches(text, query), [text, query]);
