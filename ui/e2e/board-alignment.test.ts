@@ -39,11 +39,11 @@ async function shot(page: Page, style: string, name: string): Promise<string> {
 const compare = (page: Page, a: string, b: string) =>
   page.evaluate(([source, x, y]) => (0, eval)(source)(x, y) as Promise<Diff>, [glyphDiff, a, b]);
 
-describe('editor and rendering layer alignment in Chromium', { timeout: 60_000 }, () => {
+describe('editor and rendering layer alignment in Chromium', { timeout: 150_000 }, () => {
   it('glyphs land on the same pixels, scrolled to the middle', async () => {
     const page = await harness.open({ files: boardFiles({ 1: alignmentPage() }) });
     const input = page.locator('.memo-input');
-    await input.waitFor();
+    await input.waitFor({ timeout: 90_000 });
     await page.evaluate(() => document.fonts.ready);
     const offset = await input.evaluate((el) => {
       el.scrollTop = (el.scrollHeight - el.clientHeight) / 2;

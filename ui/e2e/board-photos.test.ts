@@ -27,7 +27,8 @@ const storedPhotos = (count: number) =>
 
 async function openBoard(setup = '', extra: FakeOptions = {}) {
   const page = await harness.open({ files: boardFiles({ 1: 'メモ', 2: '' }), setup, ...extra });
-  await page.locator('.memo-input').waitFor();
+  // The first page of a run waits for a cold browser.
+  await page.locator('.memo-input').waitFor({ timeout: 90_000 });
   return page;
 }
 
@@ -118,7 +119,7 @@ const storedImage = (page: Page, name: string, at: [number, number] = [2, 2]) =>
     [name, ...at] as const,
   );
 
-describe('photos in Chromium', { timeout: 90_000 }, () => {
+describe('photos in Chromium', { timeout: 150_000 }, () => {
   it('the drop zone shows for dragged files only and hides when the pointer leaves the board', async () => {
     const page = await openBoard();
     await makeFiles(page, [{ name: 'a.png', type: 'image/png', width: 10, height: 10 }]);

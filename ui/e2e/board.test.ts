@@ -26,14 +26,15 @@ const texts = (page: Page, selector: string) => page.locator(selector).allInnerT
 
 async function openBoard(pages: Record<number, string>, extra: FakeOptions = {}, ...more: Parameters<typeof boardFiles> extends [unknown, ...infer R] ? R : never) {
   const page = await harness.open({ files: boardFiles(pages, ...more), ...extra });
-  await editor(page).waitFor();
+  // The first page of a run waits for a cold browser.
+  await editor(page).waitFor({ timeout: 90_000 });
   return page;
 }
 
 const storedIndex = (page: Page) =>
   fake(page, (f) => f.docs.memoIndex as { folders: Array<{ id: number; name: string }>; memos: Array<{ id: number; name: string; folderId: number }>; activeMemoId: number });
 
-describe('memo board in Chromium', { timeout: 60_000 }, () => {
+describe('memo board in Chromium', { timeout: 120_000 }, () => {
   it('typing writes the page, counts UTF-16 units and draws the lines', async () => {
     const page = await openBoard({ 1: '' });
     expect(await editor(page).getAttribute('placeholder')).toBe('# で見出し、- でタスク行。あとはそのまま書けます');
