@@ -84,8 +84,10 @@ class Board(unittest.TestCase):
         self.p.find(".memo-input", timeout=60)
 
     def photos(self, memo_id=1):
+        """The page's stored photos (a save in progress shows as a hidden temporary file: left out)."""
         folder = os.path.join(self.p.data_dir, "photos", f"memo-{memo_id}")
-        return sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+        names = os.listdir(folder) if os.path.isdir(folder) else []
+        return sorted(n for n in names if not n.startswith(".") and n.lower().endswith((".jpg", ".png")))
 
     def paste(self, path, kind):
         with open(path, "rb") as f:
@@ -146,7 +148,7 @@ class Board(unittest.TestCase):
         p.script("document.querySelectorAll('.photo-remove')[arguments[0]].click()", len(before))
         p.find_xpath("//button[normalize-space()='外す']").click()
         trash = os.path.join(p.data_dir, "photos", "_deleted", f"memo-1-{name}")
-        p.wait(lambda: os.path.exists(trash), timeout=15, what="the photo in _deleted")
+        p.wait(lambda: os.path.exists(trash), timeout=15, what=f"{name} in _deleted")
         self.assertEqual(self.photos(), before)
         p.wait(lambda: p.find(".photo-note").text == "削除しました（photos/_deleted に残ります）", what="the notice")
 

@@ -30,10 +30,13 @@ export function alignmentPage(): string {
 /** Style that shows the editor's own text in ink and hides the layer. */
 export const EDITOR_ONLY = `.memo-input { color: #16181d !important; caret-color: transparent !important; }
 .memo-layer { visibility: hidden !important; }`;
-/** Style that shows the layer alone, every colour as ink, the bold shadow kept. */
+/**
+ * Style that shows the layer alone, every colour as ink. The headings' bold
+ * shadow is left out: it paints beside the glyphs and never moves them, and
+ * here only where the glyphs are counts.
+ */
 export const LAYER_ONLY = `.memo-input { caret-color: transparent !important; }
-.memo-layer, .memo-layer * { color: #16181d !important; }
-.memo-layer .ln-heading .bd { text-shadow: 0.032em 0 0 #16181d !important; }`;
+.memo-layer, .memo-layer * { color: #16181d !important; text-shadow: none !important; }`;
 /** The layer moved by two pixels: the comparison must see it. */
 export const LAYER_SHIFTED = `${LAYER_ONLY}
 .memo-layer { transform: translateX(2px); }`;

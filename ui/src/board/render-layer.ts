@@ -1,6 +1,8 @@
-// The coloured drawing of a page under the transparent editor: one block per
-// line. Only the lines that changed since the last drawing are rebuilt, so
-// the result is the same as drawing the whole page, at the cost of one line.
+// The coloured drawing of a page under the transparent editor: one element
+// per line, in a single flow of text like the editor's own, so that lines
+// break and stack exactly as they do there. Only the lines that changed since
+// the last drawing are rebuilt; the result is the same as drawing the whole
+// page, at the cost of one line.
 import { lineChange } from './line-diff';
 import { classifyLine } from './line-kind';
 
@@ -11,28 +13,36 @@ function span(className: string, text: string): HTMLSpanElement {
   return element;
 }
 
-/** The block of one line; an empty part is drawn as a single space so the block keeps its height. */
-export function lineBlock(line: string): HTMLDivElement {
-  const block = document.createElement('div');
-  const { kind, marker, body } = classifyLine(line);
-  block.className = `ln ln-${kind}`;
-  if (kind === 'heading' || kind === 'check' || kind === 'bullet') {
-    block.append(span('mk', marker), span('bd', body || ' '));
-  } else {
-    block.textContent = line || ' ';
-  }
-  return block;
+/** The pieces of a page: each line with the line feed that ends it (the last has none). */
+export function linePieces(text: string): string[] {
+  const lines = text.split('\n');
+  return lines.map((line, i) => (i < lines.length - 1 ? `${line}\n` : line));
 }
 
-/** Draws the page text into the layer, given the lines it holds now; answers the new lines. */
+/** The element of one line; an empty marked body is drawn as a single space. */
+export function lineElement(piece: string): HTMLSpanElement {
+  const ended = piece.endsWith('\n');
+  const line = ended ? piece.slice(0, -1) : piece;
+  const { kind, marker, body } = classifyLine(line);
+  const element = span(`ln ln-${kind}`, '');
+  if (kind === 'heading' || kind === 'check' || kind === 'bullet') {
+    element.append(span('mk', marker), span('bd', body || ' '));
+  } else {
+    element.append(line);
+  }
+  if (ended) element.append('\n');
+  return element;
+}
+
+/** Draws the page text into the layer, given the pieces it holds now; answers the new pieces. */
 export function drawLines(layer: HTMLElement, shown: readonly string[], text: string): string[] {
-  const lines = text.split('\n');
-  const change = lineChange(shown, lines);
-  if (!change) return lines;
+  const pieces = linePieces(text);
+  const change = lineChange(shown, pieces);
+  if (!change) return pieces;
   const { start, oldEnd, newEnd } = change;
   for (let i = oldEnd - 1; i >= start; i--) layer.children[i].remove();
   const fresh = document.createDocumentFragment();
-  for (let i = start; i < newEnd; i++) fresh.append(lineBlock(lines[i]));
+  for (let i = start; i < newEnd; i++) fresh.append(lineElement(pieces[i]));
   layer.insertBefore(fresh, layer.children[start] ?? null);
-  return lines;
+  return pieces;
 }
