@@ -32,13 +32,17 @@ def main():
     os.environ["TESSARINDO_BIN"] = os.path.abspath(args.program)
     with open(os.path.join(ROOT, "ui", "bench", "board-keystroke.js"), encoding="utf-8") as f:
         measure = f.read().strip()
-    run = ("const done = arguments[arguments.length - 1];"
-           f"({measure})(arguments[0], arguments[1]).then(done, (e) => done({{error: String(e)}}));")
+    # Started by one script and read back by others: a run outlasts a script's time limit.
+    run = ("window.__keystrokeBench = null;"
+           f"({measure})(arguments[0], arguments[1]).then("
+           "(r) => { window.__keystrokeBench = r; }, (e) => { window.__keystrokeBench = { error: String(e) }; });")
     with Program(config={"autoCollapse": False}) as p:
         p.switch("main")
         p.find(".memo-input", timeout=60)
         for lines in (100, 1000, 5000):
-            result = p.async_script(run, lines, args.rounds, timeout=600)
+            p.script(run, lines, args.rounds)
+            result = p.wait(lambda: p.script("return window.__keystrokeBench"), timeout=600, interval=0.5,
+                            what=f"the figures for {lines} lines")
             print(f"webkit {json.dumps(result)}", flush=True)
 
 
