@@ -1,4 +1,225 @@
-// Mount point of the memo board (BOARD mode).
+// The memo board (BOARD mode): top bar, folder panel or find bar, editor,
+// photo strip and foot bar, with the context menu above and the photo viewer
+// and drop zone over it all. Data lives in the store; only screen state here.
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { ContextMenu } from '../board/context-menu';
+import { findMatches, wrapPosition } from '../board/find-in-page';
+import { FindBar } from '../board/find-bar';
+import { FolderPanel } from '../board/folder-panel';
+import { FootBar } from '../board/foot-bar';
+import { MemoEditor, type EditorHandle } from '../board/memo-editor';
+import { openTitles, planTaskify, selectionTasks, taskifyButtonText, taskifyPanelText } from '../board/taskify';
+import { TopBar } from '../board/top-bar';
+import { useSettled } from '../board/use-settled';
+import { useTimedText } from '../board/use-timed-text';
+import type { ParsedTask } from '../phrase';
+import { carriesFiles, imageFilesOf } from '../photos/image-files';
+import { createPhotoController, isFull } from '../photos/photo-controller';
+import { PhotoConfirm, PhotoStrip, PhotoViewer } from '../photos/photo-strip';
+import { usePhotoPaste } from '../photos/use-photo-paste';
+import { appStore, useApp } from '../store/app';
+import { MAX_MEMOS, type Memo } from '../store/records';
+import { useSelector } from '../store/use-store';
+import '../board/board.css';
+import '../photos/photos.css';
+
+const FLASH_MS = 1800;
+const PANEL_MESSAGE_MS = 2200;
+
+function addTasks(tasks: ParsedTask[]) {
+  for (const t of tasks) {
+    appStore.addTask(t.title, t.due, t.due ? { allDay: t.allDay, dueTime: t.dueTime } : undefined);
+  }
+}
+
 export function BoardView() {
-  return <p class="view-placeholder">BOARD — 準備中</p>;
+  const folders = useApp((s) => s.folders);
+  const memos = useApp((s) => s.memos);
+  const activeMemoId = useApp((s) => s.activeMemoId);
+  const activeFolderId = useApp((s) => s.activeFolderId);
+  const tasks = useApp((s) => s.tasks);
+
+  const [panelOpen, setPanelOpen] = useState(false);
+  const [findOpen, setFindOpen] = useState(false);
+  const [query, setQuery] = useState('');
+  const [position, setPosition] = useState(-1);
+  const [menu, setMenu] = useState<{ x: number; y: number; text: string } | null>(null);
+  const [dropping, setDropping] = useState(false);
+  const [viewing, setViewing] = useState<string | null>(null);
+  const [confirming, setConfirming] = useState<string | null>(null);
+  const [saved, flashSaved] = useTimedText(FLASH_MS);
+  const [taskifyLabel, showTaskifyLabel] = useTimedText(FLASH_MS);
+  const [panelMessage, showPanelMessage] = useTimedText(PANEL_MESSAGE_MS);
+
+  const root = useRef<HTMLDivElement>(null);
+  const editor = useRef<EditorHandle>(null);
+  const findInput = useRef<HTMLInputElement>(null);
+
+  const memo = memos.find((m) => m.id === activeMemoId) ?? memos[0];
+  const folder = folders.find((f) => f.id === activeFolderId) ?? folders[0];
+  const pages = useMemo(
+    () => memos.filter((m) => m.folderId === activeFolderId).sort((a, b) => a.order - b.order),
+    [memos, activeFolderId],
+  );
+  const text = memo?.content ?? '';
+  const open = useMemo(() => openTitles(tasks), [tasks]);
+  const candidates = useSettled(() => planTaskify(text, open).fresh.length, 0, [text, open]);
+  const pageCandidates = useSettled(
+    () => new Map(panelOpen ? pages.map((m) => [m.id, planTaskify(m.content, open).fresh.length]) : []),
+    new Map<number, number>(),
+    [panelOpen, pages, open],
+  );
+  const matches = useMemo(() => findMatches(text, query), [text, query]);
+
+  const photos = useMemo(() => createPhotoController(), []);
+  const photoState = useSelector(photos, (s) => s);
+  useEffect(() => () => photos.dispose(), [photos]);
+  useEffect(() => {
+    photos.start(memo.id);
+    setPosition(-1);
+  }, [photos, memo.id]);
+  usePhotoPaste(photos);
+
+  const openFind = () => {
+    setFindOpen(true);
+    requestAnimationFrame(() => findInput.current?.focus());
+  };
+  const goTo = (k: number) => {
+    const next = wrapPosition(k, matches.length);
+    if (next === null) return;
+    setPosition(next);
+    editor.current?.select(matches[next], matches[next] + query.length);
+  };
+  const taskify = (source: Memo) => {
+    const { fresh, skipped } = planTaskify(source.content, open);
+    addTasks(fresh);
+    showPanelMessage(taskifyPanelText(fresh.length, skipped));
+    showTaskifyLabel(taskifyButtonText(fresh.length, skipped));
+  };
+  const togglePanel = () => setPanelOpen(!panelOpen);
+
+  const viewed = photoState.items.find((i) => i.name === viewing);
+  const confirmed = photoState.items.some((i) => i.name === confirming);
+
+  return (
+    <div
+      ref={root}
+      class="board-view"
+      onClick={() => menu && setMenu(null)}
+      onDragOver={(e) => {
+        if (!carriesFiles(e.dataTransfer)) return;
+        e.preventDefault();
+        setDropping(true);
+      }}
+      onDragLeave={(e) => {
+        if (!root.current?.contains(e.relatedTarget as Node | null)) setDropping(false);
+      }}
+      onDrop={(e) => {
+        const files = imageFilesOf(e.dataTransfer);
+        if (files.length === 0 && !carriesFiles(e.dataTransfer)) return;
+        e.preventDefault();
+        setDropping(false);
+        void photos.add(files);
+      }}
+    >
+      <TopBar
+        findOpen={findOpen}
+        panelOpen={panelOpen}
+        canTaskify={candidates > 0}
+        taskifyLabel={taskifyLabel}
+        saved={saved !== ''}
+        onFind={() => (findOpen ? setFindOpen(false) : openFind())}
+        onTaskify={() => memo && taskify(memo)}
+        onSave={() => {
+          appStore.saveMemoNow();
+          flashSaved('1');
+        }}
+        onPanel={togglePanel}
+      />
+      {panelOpen && (
+        <FolderPanel
+          folders={folders}
+          activeFolderId={activeFolderId}
+          pages={pages}
+          memoCount={memos.length}
+          activeMemoId={memo?.id ?? -1}
+          message={panelMessage}
+          candidates={pageCandidates}
+          onTaskify={taskify}
+          onClose={() => setPanelOpen(false)}
+        />
+      )}
+      <div class="board-page-area" hidden={panelOpen}>
+        {findOpen && (
+          <FindBar
+            inputRef={findInput}
+            query={query}
+            count={matches.length}
+            position={position}
+            onQuery={(q) => {
+              setQuery(q);
+              setPosition(-1);
+            }}
+            onStep={goTo}
+            onClose={() => setFindOpen(false)}
+          />
+        )}
+        <MemoEditor
+          text={text}
+          handle={editor}
+          onText={appStore.setMemoContent}
+          onFind={openFind}
+          onMenu={(x, y, selected) => {
+            const box = root.current!.getBoundingClientRect();
+            setMenu({ x: x - box.left, y: y - box.top, text: selected });
+          }}
+        />
+        <PhotoStrip
+          items={photoState.items}
+          busy={photoState.busy}
+          notice={photoState.notice}
+          onOpen={setViewing}
+          onAskRemove={setConfirming}
+        />
+        {confirmed && (
+          <PhotoConfirm
+            onRemove={() => {
+              void photos.remove(confirming!);
+              setConfirming(null);
+            }}
+            onCancel={() => setConfirming(null)}
+          />
+        )}
+        <FootBar
+          pages={pages}
+          activeId={memo?.id ?? -1}
+          folderName={folder?.name ?? ''}
+          length={text.length}
+          canAddMemo={memos.length < MAX_MEMOS}
+          canAddPhoto={!isFull(photoState)}
+          onAddMemo={() => appStore.addMemo()}
+          onAddPhoto={() => void photos.pick()}
+          onPanel={togglePanel}
+          onPage={appStore.switchMemo}
+        />
+      </div>
+      {menu && (
+        <ContextMenu
+          x={menu.x}
+          y={menu.y}
+          onTasks={() => {
+            addTasks(selectionTasks(menu.text));
+            setMenu(null);
+          }}
+          onAi={() => {
+            appStore.setAiDraft(menu.text.trim());
+            appStore.setMode('ai');
+            setMenu(null);
+          }}
+        />
+      )}
+      {viewed && <PhotoViewer item={viewed} onClose={() => setViewing(null)} />}
+      {dropping && <div class="drop-zone">ここに写真を落として貼り付け</div>}
+    </div>
+  );
 }

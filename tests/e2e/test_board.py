@@ -1,0 +1,239 @@
+"""The memo board in the real program, driven through its own document.
+
+Typed text reaches the page file after the page delay; images pasted into the
+real web engine are converted by it and stored; a removed photo moves to the
+trash folder; a new folder and page reach the memo index; the editor's own
+text and the rendering layer put their glyphs on the same pixels.
+
+One program serves the whole class; the tests run in the order of their
+names and each builds on the page the earlier ones left.
+"""
+import base64
+import os
+import subprocess
+import tempfile
+import unittest
+
+from pathlib import Path
+
+from program import Program
+
+CONFIG = {"autoCollapse": False}
+CONVERT = "/usr/bin/convert"
+UI_E2E = Path(__file__).resolve().parents[2] / "ui" / "e2e"
+
+# Fires a paste carrying one image file at the editor, the way the engine's
+# own clipboard would. Where the engine cannot build clipboard data with a
+# file by script, an event carrying the same file stands in for it.
+PASTE = """
+const [data, name, type] = arguments;
+const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+const file = new File([bytes], name, { type });
+let event = null;
+try {
+  const transfer = new DataTransfer();
+  transfer.items.add(file);
+  event = new ClipboardEvent('paste', { clipboardData: transfer, bubbles: true, cancelable: true });
+  if (!event.clipboardData || event.clipboardData.files.length !== 1) event = null;
+} catch (e) {
+  event = null;
+}
+if (!event) {
+  event = new Event('paste', { bubbles: true, cancelable: true });
+  Object.defineProperty(event, 'clipboardData', { value: { files: [file], items: [], types: ['Files'] } });
+}
+document.querySelector('.memo-input').dispatchEvent(event);
+return event.defaultPrevented;
+"""
+
+
+def fixture(folder, name, *draw):
+    """Draws an image file with ImageMagick; answers its path."""
+    path = os.path.join(folder, name)
+    subprocess.run([CONVERT, *draw, path], check=True)
+    return path
+
+
+def identify(path):
+    out = subprocess.run(["identify", "-format", "%w %h %m", path], check=True, capture_output=True, text=True)
+    width, height, kind = out.stdout.split()
+    return int(width), int(height), kind
+
+
+def pixel(path, x, y):
+    """The colour at (x, y) as an (r, g, b) tuple of 0..255."""
+    out = subprocess.run(
+        [CONVERT, path, "-depth", "8", "-crop", f"1x1+{x}+{y}", "+repage", "-format", "%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]", "info:"],
+        check=True, capture_output=True, text=True)
+    return tuple(int(v) for v in out.stdout.split())
+
+
+class Board(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.fixtures = tempfile.TemporaryDirectory()
+        cls.p = Program(config=CONFIG).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.p.close()
+        cls.fixtures.cleanup()
+
+    def setUp(self):
+        self.p.switch("main")
+        self.p.find(".memo-input", timeout=60)
+
+    def photos(self, memo_id=1):
+        """The page's stored photos (a save in progress shows as a hidden temporary file: left out)."""
+        folder = os.path.join(self.p.data_dir, "photos", f"memo-{memo_id}")
+        names = os.listdir(folder) if os.path.isdir(folder) else []
+        return sorted(n for n in names if not n.startswith(".") and n.lower().endswith((".jpg", ".png")))
+
+    def paste(self, path, kind):
+        with open(path, "rb") as f:
+            data = base64.b64encode(f.read()).decode()
+        self.assertTrue(self.p.script(PASTE, data, os.path.basename(path), kind), "the paste was taken")
+
+    def test_1_typed_text_reaches_the_page_file(self):
+        p = self.p
+        editor = p.find(".memo-input")
+        editor.click()
+        editor.type("# 買い物\ue007- 牛乳を買う\ue007日本語")
+        page = os.path.join(p.data_dir, "boards", "board-1.md")
+
+        def written():
+            try:
+                with open(page, encoding="utf-8") as f:
+                    return f.read() == "# 買い物\n- 牛乳を買う\n日本語"
+            except FileNotFoundError:
+                return False
+
+        p.wait(written, timeout=15, what="the typed text in board-1.md")
+        p.wait(lambda: p.find(".board-count").text == "17 字", what="the character count")
+        kinds = p.script("return [...document.querySelectorAll('.memo-layer .ln')].map((l) => l.className)")
+        self.assertEqual(kinds, ["ln ln-heading", "ln ln-bullet", "ln ln-plain"])
+
+    def test_2_pasted_images_are_converted_and_stored(self):
+        folder = self.fixtures.name
+        big = fixture(folder, "big.jpg", "-size", "4000x3000", "xc:#3060c0",
+                      "-fill", "#e02020", "-draw", "rectangle 1000,750 3000,2250", "-quality", "92")
+        shot = fixture(folder, "shot.png", "-size", "800x600", "xc:#3060c0",
+                       "-fill", "#e02020", "-draw", "rectangle 200,150 600,450")
+        clear = fixture(folder, "clear.png", "-size", "2000x2000", "xc:none",
+                        "-fill", "#e02020", "-draw", "rectangle 500,500 1500,1500")
+        self.assertLess(os.path.getsize(shot), 1_048_576)
+        p = self.p
+        for count, (path, kind) in enumerate(((big, "image/jpeg"), (shot, "image/png"), (clear, "image/png")), 1):
+            self.paste(path, kind)
+            p.wait(lambda: len(self.photos()) == count, timeout=60, what=f"{path} stored")
+        files = [os.path.join(p.data_dir, "photos", "memo-1", n) for n in self.photos()]
+        self.assertEqual([os.path.splitext(f)[1] for f in files], [".jpg", ".png", ".jpg"])
+        self.assertEqual(identify(files[0]), (1280, 960, "JPEG"))
+        with open(shot, "rb") as a, open(files[1], "rb") as b:
+            self.assertEqual(a.read(), b.read(), "the small PNG is kept byte for byte")
+        self.assertEqual(identify(files[2]), (1280, 1280, "JPEG"))
+        self.assertTrue(all(c >= 250 for c in pixel(files[2], 10, 10)), "transparent turned white")
+        red = pixel(files[2], 640, 640)
+        self.assertTrue(red[0] > 200 and red[1] < 60, f"the middle stays red: {red}")
+        p.wait(lambda: len(p.find_all(".photo-cell")) == 3, what="three thumbnails")
+
+    def test_3_removed_photo_moves_to_the_trash(self):
+        p = self.p
+        before = self.photos()
+        self.paste(fixture(self.fixtures.name, "one.png", "-size", "40x30", "xc:#3060c0"), "image/png")
+        p.wait(lambda: len(self.photos()) == len(before) + 1, timeout=30, what="the photo stored")
+        name = next(n for n in self.photos() if n not in before)
+        p.wait(lambda: len(p.find_all(".photo-remove")) == len(before) + 1, what="its thumbnail")
+        # The × shows on hover or focus; a script click reaches it either way.
+        p.script("document.querySelectorAll('.photo-remove')[arguments[0]].click()", len(before))
+        p.find_xpath("//button[normalize-space()='外す']").click()
+        trash = os.path.join(p.data_dir, "photos", "_deleted", f"memo-1-{name}")
+        p.wait(lambda: os.path.exists(trash), timeout=15, what=f"{name} in _deleted")
+        self.assertEqual(self.photos(), before)
+        p.wait(lambda: p.find(".photo-note").text == "削除しました（photos/_deleted に残ります）", what="the notice")
+
+    def test_4_new_folder_and_page_reach_the_index(self):
+        p = self.p
+        p.find_xpath("//button[normalize-space()='フォルダ']").click()
+        p.find_xpath("//button[normalize-space()='＋フォルダ']").click()
+        p.find_xpath("//div[@class='folder-tools']/button[normalize-space()='＋メモ']").click()
+        index = os.path.join(p.data_dir, "boards", "index.yaml")
+
+        def indexed():
+            try:
+                with open(index, encoding="utf-8") as f:
+                    text = f.read()
+            except FileNotFoundError:
+                return False
+            return "フォルダ 2" in text and "activeMemoId: 2" in text
+
+        p.wait(indexed, timeout=15, what="the new folder and page in index.yaml")
+        p.wait(lambda: os.path.exists(os.path.join(p.data_dir, "boards", "board-2.md")), what="board-2.md")
+        p.find_xpath("//button[normalize-space()='フォルダ']").click()
+        p.gone(".folder-panel")
+
+    def test_5_editor_and_layer_glyphs_line_up(self):
+        p = self.p
+        text = p.script(ALIGNMENT_PAGE)
+        p.script(
+            "const input = document.querySelector('.memo-input');"
+            "input.value = arguments[0]; input.dispatchEvent(new Event('input', { bubbles: true }));", text)
+        p.wait(lambda: p.script("return document.querySelectorAll('.memo-layer .ln').length") == text.count("\n") + 1,
+               what="the page drawn")
+        p.async_script("document.fonts.ready.then(() => arguments[0]())")
+        top = p.script("const i = document.querySelector('.memo-input');"
+                       "i.scrollTop = (i.scrollHeight - i.clientHeight) / 2; return i.scrollTop;")
+        self.assertGreater(top, 1000)
+        p.wait(lambda: p.script("return document.querySelector('.memo-layer').scrollTop") == top,
+               what="the layer scrolled with the editor")
+        rect = p.find(".memo-editor").rect
+        ratio = p.script("return window.devicePixelRatio")
+        crop = {k: int(round(rect[k] * ratio)) for k in ("x", "y", "width", "height")}
+        shots = {}
+        for name, style in (("editor", "EDITOR_ONLY"), ("layer", "LAYER_ONLY"), ("shifted", "LAYER_SHIFTED")):
+            p.script("const s = document.createElement('style'); s.id = 'align-proof';"
+                     "s.textContent = arguments[0]; document.head.append(s);", STYLES[style])
+            p.async_script("requestAnimationFrame(() => requestAnimationFrame(() => arguments[0]()))")
+            path = os.path.join(self.fixtures.name, f"align-{name}.png")
+            p.screenshot(path)
+            p.script("document.getElementById('align-proof').remove()")
+            with open(path, "rb") as f:
+                shots[name] = "data:image/png;base64," + base64.b64encode(f.read()).decode()
+        compare = "const done = arguments[arguments.length - 1];" \
+                  f"({GLYPH_DIFF})(arguments[0], arguments[1], arguments[2]).then(done, (e) => done({{error: String(e)}}));"
+        same = p.async_script(compare, shots["editor"], shots["layer"], crop, timeout=120)
+        moved = p.async_script(compare, shots["editor"], shots["shifted"], crop, timeout=120)
+        print(f"webkit: aligned {same} shifted 2px {moved}")
+        self.assertGreater(same["inkA"], 2000)
+        self.assertLess(same["strayA"] + same["strayB"], same["inkA"] * 0.002)
+        self.assertGreater(moved["strayA"] + moved["strayB"], same["strayA"] + same["strayB"] + 50)
+
+
+def _styles():
+    """The proof's style sheets, shared with the browser test."""
+    source = (UI_E2E / "board-alignment.ts").read_text(encoding="utf-8")
+    styles = {}
+    for name in ("EDITOR_ONLY", "LAYER_ONLY", "LAYER_SHIFTED"):
+        start = source.index(f"export const {name} = `") + len(f"export const {name} = `")
+        styles[name] = source[start:source.index("`;", start)]
+    styles["LAYER_SHIFTED"] = styles["LAYER_SHIFTED"].replace("${LAYER_ONLY}", styles["LAYER_ONLY"])
+    return styles
+
+
+def _alignment_page_script():
+    """The page text of the proof, built by the same code as in the browser test."""
+    source = (UI_E2E / "board-alignment.ts").read_text(encoding="utf-8")
+    head = source[source.index("const HEAD = ["):source.index("export function alignmentPage")]
+    body = source[source.index("export function alignmentPage(): string {") + len("export function alignmentPage(): string {"):]
+    body = body[:body.index("\n}\n")]
+    body = body.replace("(_, i) =>", "(_, i) =>").replace(": string", "")
+    return head + body
+
+
+STYLES = _styles()
+ALIGNMENT_PAGE = _alignment_page_script()
+GLYPH_DIFF = (UI_E2E / "glyph-diff.js").read_text(encoding="utf-8").strip()
+
+
+if __name__ == "__main__":
+    unittest.main()

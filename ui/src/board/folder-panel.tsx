@@ -1,0 +1,146 @@
+// The folder panel: folder chips, the folder and memo toolbar, and the pages
+// of the active folder with rename, taskify and a confirmed delete.
+import { useState } from 'preact/hooks';
+import { appStore } from '../store/app';
+import { MAX_FOLDERS, MAX_MEMOS, type Folder, type Memo } from '../store/records';
+import { memoPreview } from './memo-preview';
+import { RenameInput } from './rename-input';
+
+interface Props {
+  folders: Folder[];
+  activeFolderId: number;
+  pages: Memo[];
+  memoCount: number;
+  activeMemoId: number;
+  message: string;
+  /** Candidates each page of the folder still offers, by memo id. */
+  candidates: Map<number, number>;
+  onTaskify(memo: Memo): void;
+  onClose(): void;
+}
+
+type Renaming = { kind: 'memo' | 'folder'; id: number } | null;
+
+export function FolderPanel(p: Props) {
+  const [renaming, setRenaming] = useState<Renaming>(null);
+  const [editText, setEditText] = useState('');
+  const [confirming, setConfirming] = useState<number | null>(null);
+
+  const startRename = (kind: 'memo' | 'folder', id: number, name: string) => {
+    setEditText(name);
+    setRenaming({ kind, id });
+  };
+  const renameInput = (kind: 'memo' | 'folder', id: number) => (
+    <RenameInput
+      label={kind === 'memo' ? 'メモ名' : 'フォルダ名'}
+      value={editText}
+      onInput={setEditText}
+      onCommit={() => {
+        if (kind === 'memo') appStore.renameMemo(id, editText);
+        else appStore.renameFolder(id, editText);
+        setRenaming(null);
+      }}
+      onCancel={() => setRenaming(null)}
+    />
+  );
+  const isRenaming = (kind: 'memo' | 'folder', id: number) => renaming?.kind === kind && renaming.id === id;
+
+  return (
+    <div class="folder-panel" onClick={(e) => e.stopPropagation()}>
+      <div class="folder-head">
+        <h2>フォルダ</h2>
+        {p.message && <span class="folder-message">{p.message}</span>}
+      </div>
+      <div class="folder-chips">
+        {p.folders.map((folder) =>
+          isRenaming('folder', folder.id) ? (
+            <span key={folder.id}>{renameInput('folder', folder.id)}</span>
+          ) : (
+            <button
+              key={folder.id}
+              class={`board-chip folder-chip${folder.id === p.activeFolderId ? ' on' : ''}`}
+              title="クリックで選択 / ダブルクリックで名前変更"
+              onClick={() => appStore.switchFolder(folder.id)}
+              onDblClick={() => startRename('folder', folder.id, folder.name)}
+            >
+              {folder.name}
+            </button>
+          ),
+        )}
+      </div>
+      <div class="folder-tools">
+        <button class="board-chip" disabled={p.folders.length >= MAX_FOLDERS} onClick={() => appStore.addFolder()}>
+          ＋フォルダ
+        </button>
+        <button class="board-chip" disabled={p.memoCount >= MAX_MEMOS} onClick={() => appStore.addMemo()}>
+          ＋メモ
+        </button>
+        {p.folders.length > 1 && (
+          <button class="board-chip danger" onClick={() => appStore.removeFolder(p.activeFolderId)}>
+            フォルダ削除
+          </button>
+        )}
+      </div>
+      <ul class="memo-list">
+        {p.pages.map((memo) => (
+          <li
+            key={memo.id}
+            class={`memo-row${memo.id === p.activeMemoId ? ' on' : ''}`}
+            onClick={() => {
+              if (isRenaming('memo', memo.id)) return;
+              appStore.switchMemo(memo.id);
+              p.onClose();
+            }}
+          >
+            <div class="memo-row-text">
+              {isRenaming('memo', memo.id) ? renameInput('memo', memo.id) : <b class="memo-name">{memo.name}</b>}
+              <span class="memo-preview">{memoPreview(memo.content)}</span>
+            </div>
+            <span class="memo-row-actions" onClick={(e) => e.stopPropagation()}>
+              {confirming === memo.id ? (
+                <>
+                  <button
+                    class="row-button danger"
+                    onClick={() => {
+                      appStore.removeMemo(memo.id);
+                      setConfirming(null);
+                    }}
+                  >
+                    削除
+                  </button>
+                  <button class="row-button" onClick={() => setConfirming(null)}>
+                    取消
+                  </button>
+                </>
+              ) : (
+                <>
+                  <button class="row-button" title="名前変更" aria-label="名前変更" onClick={() => startRename('memo', memo.id, memo.name)}>
+                    ✎
+                  </button>
+                  <button
+                    class="row-button"
+                    title="このメモからタスク化"
+                    aria-label="このメモからタスク化"
+                    disabled={!p.candidates.get(memo.id)}
+                    onClick={() => p.onTaskify(memo)}
+                  >
+                    ﾀ
+                  </button>
+                  <button
+                    class="row-button"
+                    title="削除"
+                    aria-label="削除"
+                    disabled={p.memoCount <= 1}
+                    onClick={() => setConfirming(memo.id)}
+                  >
+                    ×
+                  </button>
+                </>
+              )}
+            </span>
+          </li>
+        ))}
+      </ul>
+    </div>
+  );
+}

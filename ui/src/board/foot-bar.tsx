@@ -1,0 +1,54 @@
+// The foot bar: new page and photos on the left; folder crumb, page switcher
+// and the character count on the right.
+import type { Memo } from '../store/records';
+
+interface Props {
+  pages: Memo[];
+  activeId: number;
+  folderName: string;
+  length: number;
+  canAddMemo: boolean;
+  canAddPhoto: boolean;
+  onAddMemo(): void;
+  onAddPhoto(): void;
+  onPanel(): void;
+  onPage(id: number): void;
+}
+
+export function FootBar(p: Props) {
+  return (
+    <div class="board-foot">
+      <button class="board-chip" title="このフォルダにメモを追加" disabled={!p.canAddMemo} onClick={p.onAddMemo}>
+        ＋メモ
+      </button>
+      <button
+        class="board-chip"
+        title="写真フォルダから選ぶ（Ctrl+V での貼り付け、ドラッグ＆ドロップも使えます）"
+        disabled={!p.canAddPhoto}
+        onClick={p.onAddPhoto}
+      >
+        ＋写真
+      </button>
+      <span class="board-fill" />
+      <button class="board-crumb" title="フォルダを開く" onClick={p.onPanel}>
+        {p.folderName}
+      </button>
+      <span class="board-pages">
+        {p.pages.map((memo, i) => (
+          <button
+            key={memo.id}
+            class={`board-page${memo.id === p.activeId ? ' on' : ''}`}
+            title={memo.name}
+            aria-current={memo.id === p.activeId ? 'page' : undefined}
+            onClick={() => p.onPage(memo.id)}
+          >
+            {i + 1}
+          </button>
+        ))}
+      </span>
+      <span class="board-count" title="このメモの文字数">
+        {p.length} 字
+      </span>
+    </div>
+  );
+}

@@ -1,0 +1,52 @@
+// The board's top bar: find, taskify, save and the folder panel, right-aligned.
+
+interface Props {
+  findOpen: boolean;
+  panelOpen: boolean;
+  canTaskify: boolean;
+  taskifyLabel: string;
+  saved: boolean;
+  onFind(): void;
+  onTaskify(): void;
+  onSave(): void;
+  onPanel(): void;
+}
+
+const MagnifierIcon = () => (
+  <svg width="14" height="14" viewBox="0 0 16 16" aria-hidden="true" focusable="false">
+    <g fill="none" stroke="currentColor" stroke-width="1.6" stroke-linecap="round">
+      <circle cx="7" cy="7" r="4.5" />
+      <path d="m10.5 10.5 3 3" />
+    </g>
+  </svg>
+);
+
+export function TopBar(p: Props) {
+  return (
+    <div class="board-top">
+      <button
+        class={`board-icon${p.findOpen ? ' on' : ''}`}
+        title="ページ内を検索 (Ctrl+F)"
+        aria-label="ページ内を検索"
+        aria-pressed={p.findOpen}
+        onClick={p.onFind}
+      >
+        <MagnifierIcon />
+      </button>
+      <button
+        class={`board-chip${p.taskifyLabel ? ' done' : ''}`}
+        title="- を付けた行をタスクへ追加（1行も無ければ本文から推測します）"
+        disabled={!p.canTaskify}
+        onClick={p.onTaskify}
+      >
+        {p.taskifyLabel || 'タスク化'}
+      </button>
+      <button class={`board-chip${p.saved ? ' done' : ''}`} title="今すぐ保存(編集は自動保存されます)" onClick={p.onSave}>
+        {p.saved ? '保存済' : '保存'}
+      </button>
+      <button class={`board-chip${p.panelOpen ? ' on' : ''}`} aria-expanded={p.panelOpen} onClick={p.onPanel}>
+        フォルダ
+      </button>
+    </div>
+  );
+}
