@@ -10,6 +10,7 @@ import { appReminders } from '../tasks/app-reminders';
 import { DueBar, DuePanel } from '../tasks/due-bar';
 import { NO_PICK, taskFromInput, type Pick } from '../tasks/due-pick';
 import { dueOrder } from '../tasks/due-sort';
+import { MoreRows, takeAcross, useGrowingLimit } from '../tasks/growing-limit';
 import { GROUP_LABELS, groupTasks, isOverdue, splitTasks } from '../tasks/task-groups';
 import { isPlainEnter, TaskRow, type RowActions } from '../tasks/task-row';
 import { UndoToast } from '../tasks/undo-toast';
@@ -76,6 +77,8 @@ export function TasksView() {
   const { open, done } = useMemo(() => splitTasks(tasks), [tasks]);
   const parse = useMemo(() => parseTaskPhrase(text, now), [text, minute]);
   const overdue = open.filter((t) => isOverdue(t, now)).length;
+  const [openShown, moreOpen] = useGrowingLimit();
+  const [doneShown, moreDone] = useGrowingLimit();
 
   const add = () => {
     const task = taskFromInput(text, pick, new Date());
@@ -136,24 +139,26 @@ export function TasksView() {
         {open.length === 0 ? (
           <p class="task-empty">タスクはありません。上から追加できます。</p>
         ) : grouped ? (
-          groupTasks(open, now).map((group) => (
+          takeAcross<Task, ReturnType<typeof groupTasks>[number]>(groupTasks(open, now), openShown).map((group) => (
             <section key={group.key} class={`task-group group-${group.key}`}>
               <h3 class={group.key === 'overdue' ? 'over' : ''}>
                 {GROUP_LABELS[group.key]} <span class="count">{group.tasks.length}</span>
               </h3>
-              <ul class="task-list">{group.tasks.map((t) => row(t, false))}</ul>
+              <ul class="task-list">{group.shown.map((t) => row(t, false))}</ul>
             </section>
           ))
         ) : (
-          <ul class="task-list">{open.map((t) => row(t, true))}</ul>
+          <ul class="task-list">{open.slice(0, openShown).map((t) => row(t, true))}</ul>
         )}
+        {open.length > openShown && <MoreRows key={openShown} onNear={moreOpen} />}
 
         {done.length > 0 && (
           <section class="done-section">
             <button type="button" class="done-toggle" aria-expanded={doneOpen} onClick={() => setDoneOpen(!doneOpen)}>
               {doneOpen ? '▼' : '▶'} 完了 {done.length} 件<span class="note">(24時間後に自動アーカイブ)</span>
             </button>
-            {doneOpen && <ul class="task-list">{done.map((t) => row(t, false))}</ul>}
+            {doneOpen && <ul class="task-list">{done.slice(0, doneShown).map((t) => row(t, false))}</ul>}
+            {doneOpen && done.length > doneShown && <MoreRows key={doneShown} onNear={moreDone} />}
           </section>
         )}
 
