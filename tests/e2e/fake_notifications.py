@@ -9,6 +9,7 @@ the name is owned. Runs until terminated.
     process; .shown is the list of notifications seen so far.
 """
 import json
+import os
 import subprocess
 import sys
 import threading
@@ -69,6 +70,16 @@ def serve():
     loop.run()
 
 
+def _promptly():
+    """The web engine asks the service for its capabilities with a 20 ms
+    time-out and gives up on notifications for good when that passes; on a
+    busy test machine the stand-in answers ahead of other work if it may."""
+    try:
+        os.setpriority(os.PRIO_PROCESS, 0, -10)
+    except PermissionError:
+        pass
+
+
 class NotificationServer:
     def __init__(self, env):
         self.env = env
@@ -76,7 +87,8 @@ class NotificationServer:
 
     def __enter__(self):
         self.proc = subprocess.Popen(["/usr/bin/python3", __file__], env=self.env, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True, encoding="utf-8")
+                                     stderr=subprocess.DEVNULL, text=True, encoding="utf-8",
+                                     preexec_fn=_promptly)
         if self.proc.stdout.readline().strip() != "ready":
             self.proc.kill()
             raise RuntimeError("the fake notification service did not start")

@@ -31,8 +31,11 @@ class Tasks(unittest.TestCase):
         return yaml.safe_load(text) if text else None
 
     def wait_stored(self, p, check, what):
-        return p.wait(lambda: (lambda tasks: tasks if tasks is not None and check(tasks) else None)(self.stored(p)),
-                      timeout=15, what=what)
+        """Waits until tasks.yaml holds a list that passes `check`; answers that list."""
+        def look():
+            tasks = self.stored(p)
+            return (tasks,) if tasks is not None and check(tasks) else None
+        return p.wait(look, timeout=15, what=what)[0]
 
     def test_typed_phrase_toggle_delete_and_undo_reach_the_file(self):
         p = self.start()
@@ -53,11 +56,13 @@ class Tasks(unittest.TestCase):
         p.find_xpath(row("歯医者") + "//button[@aria-label='未完了に戻す']").click()
         self.wait_stored(p, lambda t: t[0]["done"] is False and "doneAt" not in t[0], "the task open again")
 
-        # The row's buttons show while it holds focus.
-        p.script("document.querySelector('.task-row .check').focus()")
-        p.click(".task-row button[title='削除']")
+        # The toast offers undo for 5 s only: delete, read the toast and undo with as few round
+        # trips as a loaded machine allows. The row's buttons show while it holds focus.
+        p.script("document.querySelector('.task-row .check').focus();"
+                 "document.querySelector(\".task-row button[title='削除']\").click()")
+        p.wait(lambda: p.script("return document.querySelector('.undo-toast .undo-text')?.textContent")
+               == "「歯医者」を削除", what="the undo toast")
         self.wait_stored(p, lambda t: t == [], "the task removed from the file")
-        self.assertEqual(p.find(".undo-toast .undo-text").text, "「歯医者」を削除")
         p.click(".undo-toast button")
         restored = self.wait_stored(p, lambda t: len(t) == 1, "the task back in the file")
         self.assertEqual(restored[0], task)

@@ -296,7 +296,7 @@ describe('TASK mode in Chromium', { timeout: 60_000 }, () => {
     await page.close();
   });
 
-  it('reminds at the due time with the title as scheduled', async () => {
+  it('reminds at the due time with the title as scheduled, also of tasks filed while the view is gone', async () => {
     const page = await openTasks([
       task('歯医者', 1, { due: '2025-07-09', dueTime: '10:01', allDay: false }),
       task('買い物', 2, { due: '2025-07-10', allDay: true }),
@@ -306,8 +306,20 @@ describe('TASK mode in Chromium', { timeout: 60_000 }, () => {
     await expect.poll(() => page.evaluate(() => window.__shown)).toEqual([
       ['タスクの時間です', '歯医者', new Date('2025-07-09T10:01:00').getTime()],
     ]);
-    await page.clock.runFor(23 * 3_600_000);
+    // A task the quick window files while the view is gone (privacy lock) is reminded too.
+    await button(page, '内容を隠す').click();
+    await page.locator('.tasks-view').waitFor({ state: 'detached' });
+    await page.evaluate(() => {
+      const later = { id: 'q', title: '電話', done: false, order: 4, due: '2025-07-09', dueTime: '10:03', allDay: false };
+      window.__fake.docs.tasks = [...(window.__fake.docs.tasks as Task[]), later];
+      window.__fake.emit('data:tasks-changed', null);
+    });
+    await page.clock.runFor(2 * 60_000);
     await expect.poll(() => page.evaluate(() => window.__shown.slice(1))).toEqual([
+      ['タスクの時間です', '電話', new Date('2025-07-09T10:03:00').getTime()],
+    ]);
+    await page.clock.runFor(23 * 3_600_000);
+    await expect.poll(() => page.evaluate(() => window.__shown.slice(2))).toEqual([
       ['今日のタスク', '買い物', new Date('2025-07-10T09:00:00').getTime()],
     ]);
     await page.close();

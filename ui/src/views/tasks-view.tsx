@@ -6,7 +6,7 @@ import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { parseTaskPhrase } from '../phrase';
 import { appStore, useApp } from '../store/app';
 import type { Task } from '../store/records';
-import { appReminders } from '../tasks/app-reminders';
+import { runReminders } from '../tasks/app-reminders';
 import { DueBar, DuePanel } from '../tasks/due-bar';
 import { NO_PICK, taskFromInput, type Pick } from '../tasks/due-pick';
 import { dueOrder } from '../tasks/due-sort';
@@ -69,8 +69,8 @@ export function TasksView() {
   const [editing, setEditing] = useState<Editing | null>(null);
   const actions = useRowActions(setEditing);
 
-  // Every change of the list, and the view's creation, schedules the reminders afresh.
-  useLayoutEffect(() => void appReminders.run(), [tasks]);
+  // The view's creation, and from then on every change of the list, schedules the reminders afresh.
+  useLayoutEffect(runReminders, []);
 
   const minute = Math.floor(Date.now() / 60_000);
   const now = new Date(minute * 60_000);
