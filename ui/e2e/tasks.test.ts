@@ -292,7 +292,7 @@ describe('TASK mode in Chromium', { timeout: 60_000 }, () => {
       await page.locator('.task-scroll').evaluate((e) => e.scrollTo(0, e.scrollHeight));
       await expect.poll(() => rows.count()).toBe(Math.min(expected, 150));
     }
-    expect(await rows.last().locator('.task-title').innerText()).toBe('t150');
+    expect(await rows.last().locator('.task-title').textContent()).toBe('t150');
     await page.close();
   });
 
