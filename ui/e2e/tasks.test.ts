@@ -218,14 +218,17 @@ describe('TASK mode in Chromium', { timeout: 60_000 }, () => {
     await expect.poll(() => toast.locator('.undo-text').innerText()).toBe('「b」を削除');
     await page.clock.runFor(4900);
     expect(await toast.count()).toBe(1);
-    await page.clock.runFor(100);
-    await expect.poll(() => toast.count()).toBe(0);
-
-    await remove('c');
+    // Only the later deletion comes back, with its old order.
     await toast.getByRole('button', { name: '元に戻す' }).click();
     await expect.poll(() => toast.count()).toBe(0);
-    await waitForFile(page, (t) => t.length === 1);
-    expect(await stored(page)).toEqual([task('c', 3)]);
+    await waitForFile(page, (t) => t.length === 2);
+    expect(await stored(page)).toEqual([task('c', 3), task('b', 2)]);
+
+    await remove('c');
+    await page.clock.runFor(4999);
+    expect(await toast.count()).toBe(1);
+    await page.clock.runFor(1);
+    await expect.poll(() => toast.count()).toBe(0);
     await page.close();
   });
 
