@@ -61,6 +61,8 @@ export interface OpenOptions extends FakeOptions {
   setup?: string;
   /** Installs a paused clock before the page loads; drive it with page.clock.runFor. */
   pausedClock?: boolean;
+  /** With `pausedClock`, the local time the clock is paused at (default 2025-07-09T09:00:05). */
+  clockAt?: string;
   context?: BrowserContextOptions;
 }
 
@@ -80,7 +82,7 @@ export async function startHarness(): Promise<Harness> {
   });
   const url = `http://127.0.0.1:${(server.address() as AddressInfo).port}/`;
   return {
-    async open({ setup = '', pausedClock = false, context = {}, ...fake } = {}) {
+    async open({ setup = '', pausedClock = false, clockAt, context = {}, ...fake } = {}) {
       const ctx = await browser.newContext({ viewport: { width: 342, height: 480 }, ...context });
       const page = await ctx.newPage();
       // The context goes with its page; after the browser has closed there is
@@ -88,8 +90,9 @@ export async function startHarness(): Promise<Harness> {
       page.on('close', () => void ctx.close().catch(() => undefined));
       await page.addInitScript({ content: fakeBridgeScript(fake, setup) });
       if (pausedClock) {
-        await page.clock.install({ time: new Date('2025-07-09T09:00:00') });
-        await page.clock.pauseAt(new Date('2025-07-09T09:00:05'));
+        const pauseAt = new Date(clockAt ?? '2025-07-09T09:00:05');
+        await page.clock.install({ time: new Date(pauseAt.getTime() - 5000) });
+        await page.clock.pauseAt(pauseAt);
       }
       await page.goto(url);
       return page;

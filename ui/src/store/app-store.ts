@@ -68,6 +68,9 @@ export function createAppStore(): AppStore {
   // What each page file holds as far as this window knows: read at start,
   // written by this store, or taken from disk by a synchronisation.
   let diskText = new Map<number, string>();
+  // The task list the file holds as far as this window knows, on the same
+  // terms; a synchronisation merges against it so unsaved changes survive.
+  let diskTasks: Task[] = [];
 
   const report = (write: Promise<unknown>): Promise<void> =>
     write.then(
@@ -88,7 +91,10 @@ export function createAppStore(): AppStore {
 
   const documentWrites: Record<DocumentKey, () => Promise<void>> = {
     'memo-index': () => report(commands.saveMemoIndex(memoOps.buildMemoIndex(get()))),
-    tasks: () => report(commands.saveTasks(get().tasks)),
+    tasks: () => {
+      const tasks = get().tasks;
+      return report(commands.saveTasks(tasks).then(() => void (diskTasks = tasks)));
+    },
     config: () => report(commands.saveConfig(get().config)),
     'ai-sessions': () => report(commands.saveAiSessions(get().aiSessions)),
   };
@@ -140,6 +146,7 @@ export function createAppStore(): AppStore {
       const [boards, tasks, config, sessions, index, dataDir] = answers;
       const result = buildStartupState({ boards, tasks, config, sessions, index, dataDir }, get(), Date.now());
       diskText = result.pages;
+      diskTasks = Array.isArray(tasks) ? (tasks as Task[]) : [];
       set({ ...result.state, loaded: true });
       if (result.rebuiltIndex) scheduleDocument('memo-index');
     },
@@ -238,7 +245,8 @@ export function createAppStore(): AppStore {
       } catch {
         return;
       }
-      set({ tasks: taskOps.mergeFromDisk(answer, get().tasks, Date.now()) });
+      set({ tasks: taskOps.mergeFromDisk(answer, get().tasks, diskTasks, Date.now()) });
+      diskTasks = Array.isArray(answer) ? (answer as Task[]) : [];
     },
 
     async syncMemoFromDisk(id) {

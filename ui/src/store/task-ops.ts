@@ -66,12 +66,41 @@ export function reorderTasks(tasks: Task[], fromId: string, toId: string): Task[
   return sorted.map((t, i) => ({ ...t, order: i + 1 }));
 }
 
+/** Same fields and values, whatever the key order. */
+function sameTask(a: Task, b: Task): boolean {
+  const keys = Object.keys(a);
+  if (keys.length !== Object.keys(b).length) return false;
+  return keys.every((k) => JSON.stringify(a[k as keyof Task]) === JSON.stringify(b[k as keyof Task]));
+}
+
 /**
- * The list after the quick window changed the file: the disk's tasks, then
- * this window's tasks that the disk lacks, purged.
+ * The list after the quick window changed the file, merged three ways
+ * against `base`, the list this window last knew to be on disk:
+ * - a task this window has not changed since `base` takes the disk's copy,
+ *   and one the disk lacks stays (the quick window only ever adds);
+ * - a task changed or removed here keeps this window's state, whatever the
+ *   disk did to it;
+ * - a task added on either side is kept.
+ * The disk's sequence comes first, then this window's tasks the disk lacks;
+ * the result is purged of old completed tasks.
  */
-export function mergeFromDisk(answer: unknown, current: Task[], now: number): Task[] {
+export function mergeFromDisk(answer: unknown, current: Task[], base: readonly Task[], now: number): Task[] {
   const disk = Array.isArray(answer) ? (answer as Task[]) : [];
-  const onDisk = new Set(disk.map((t) => t?.id));
-  return purgeCompleted([...disk, ...current.filter((t) => !onDisk.has(t.id))], now);
+  const before = new Map(base.map((t) => [t.id, t]));
+  const mine = new Map(current.map((t) => [t.id, t]));
+  const changedHere = (id: string) => {
+    const was = before.get(id);
+    const now = mine.get(id);
+    return was !== undefined && (now === undefined || !sameTask(was, now));
+  };
+  const merged: Task[] = [];
+  const taken = new Set<string>();
+  for (const task of disk) {
+    const id = task?.id;
+    taken.add(id);
+    if (!changedHere(id)) merged.push(mine.has(id) && !before.has(id) ? mine.get(id)! : task);
+    else if (mine.has(id)) merged.push(mine.get(id)!);
+  }
+  for (const task of current) if (!taken.has(task.id)) merged.push(task);
+  return purgeCompleted(merged, now);
 }

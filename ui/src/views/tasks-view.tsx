@@ -1,4 +1,181 @@
-// Mount point of the task list (TASK mode).
+// The TASK mode: the input line with due chips and panel, the open tasks
+// (flat and orderable, or grouped by due), the done section, sort by due and
+// the undo toast. Task data lives in the store; this view only holds what
+// the user is in the middle of doing.
+import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { parseTaskPhrase } from '../phrase';
+import { appStore, useApp } from '../store/app';
+import type { Task } from '../store/records';
+import { runReminders } from '../tasks/app-reminders';
+import { DueBar, DuePanel } from '../tasks/due-bar';
+import { NO_PICK, taskFromInput, type Pick } from '../tasks/due-pick';
+import { dueOrder } from '../tasks/due-sort';
+import { MoreRows, takeAcross, useGrowingLimit } from '../tasks/growing-limit';
+import { GROUP_LABELS, groupTasks, isOverdue, splitTasks } from '../tasks/task-groups';
+import { isPlainEnter, TaskRow, type RowActions } from '../tasks/task-row';
+import { UndoToast } from '../tasks/undo-toast';
+import '../tasks/tasks.css';
+
+interface Editing {
+  id: string;
+  text: string;
+}
+
+function useRowActions(setEditing: (e: Editing | null) => void) {
+  const editing = useRef<Editing | null>(null);
+  const dragged = useRef<string | null>(null);
+  const edit = (next: Editing | null) => {
+    editing.current = next;
+    setEditing(next);
+  };
+  const actions = useMemo<RowActions>(
+    () => ({
+      toggle: (id) => appStore.toggleTask(id),
+      startEdit: (task) => edit({ id: task.id, text: task.title }),
+      editText: (text) => editing.current && edit({ ...editing.current, text }),
+      endEdit(commit) {
+        const ended = editing.current;
+        // Enter or Escape ends the edit; the blur that follows finds nothing left to do.
+        if (!ended) return;
+        edit(null);
+        const title = ended.text.trim();
+        if (commit && title) appStore.updateTask(ended.id, { title });
+      },
+      priority: (task) => appStore.updateTask(task.id, { priority: task.priority === 'high' ? undefined : 'high' }),
+      handOver(task) {
+        appStore.setAiDraft(`このタスクを日程化して: ${task.title}`);
+        appStore.setMode('ai');
+      },
+      remove: (id) => appStore.removeTask(id),
+      dragStart: (id) => void (dragged.current = id),
+      drop(id) {
+        const from = dragged.current;
+        dragged.current = null;
+        if (from) appStore.reorderTasks(from, id);
+      },
+    }),
+    [],
+  );
+  return actions;
+}
+
 export function TasksView() {
-  return <p class="view-placeholder">TASK — 準備中</p>;
+  const tasks = useApp((s) => s.tasks);
+  const [text, setText] = useState('');
+  const [pick, setPick] = useState<Pick>(NO_PICK);
+  const [panelOpen, setPanelOpen] = useState(false);
+  const [grouped, setGrouped] = useState(false);
+  const [doneOpen, setDoneOpen] = useState(false);
+  const [editing, setEditing] = useState<Editing | null>(null);
+  const actions = useRowActions(setEditing);
+
+  // The view's creation, and from then on every change of the list, schedules the reminders afresh.
+  useLayoutEffect(runReminders, []);
+
+  const minute = Math.floor(Date.now() / 60_000);
+  const now = new Date(minute * 60_000);
+  const { open, done } = useMemo(() => splitTasks(tasks), [tasks]);
+  const parse = useMemo(() => parseTaskPhrase(text, now), [text, minute]);
+  const overdue = open.filter((t) => isOverdue(t, now)).length;
+  const [openShown, moreOpen] = useGrowingLimit();
+  const [doneShown, moreDone] = useGrowingLimit();
+
+  const add = () => {
+    const task = taskFromInput(text, pick, new Date());
+    if (!task) return;
+    appStore.addTask(task.title, task.due, task.options);
+    setText('');
+    setPick(NO_PICK);
+    setPanelOpen(false);
+  };
+
+  const row = (task: Task, draggable: boolean) => (
+    <TaskRow
+      key={task.id}
+      task={task}
+      minute={minute}
+      draggable={draggable && editing?.id !== task.id}
+      editing={editing?.id === task.id ? editing.text : null}
+      actions={actions}
+    />
+  );
+
+  return (
+    <div class="tasks-view">
+      <div class="task-input">
+        <span class="plus" aria-hidden="true">+</span>
+        <input
+          type="text"
+          aria-label="タスクを追加"
+          placeholder="タスクを追加... (明日15時、金曜、7/15 など)"
+          value={text}
+          onInput={(e) => setText(e.currentTarget.value)}
+          onKeyDown={(e) => {
+            if (!isPlainEnter(e)) return;
+            e.preventDefault();
+            add();
+          }}
+        />
+      </div>
+      <DueBar parse={parse} pick={pick} panelOpen={panelOpen} now={now} onPick={setPick} onPanel={setPanelOpen} />
+      {panelOpen && <DuePanel pick={pick} now={now} onPick={setPick} />}
+
+      <div class="task-summary">
+        <span>未完了 {open.length} 件</span>
+        {overdue > 0 && <span class="over">期限切れ {overdue} 件</span>}
+        {open.length > 0 && (
+          <button
+            type="button"
+            class="group-toggle"
+            title={grouped ? 'リスト表示に戻す' : '期限でグループ表示'}
+            onClick={() => setGrouped(!grouped)}
+          >
+            {grouped ? 'リスト表示' : 'グループ表示'}
+          </button>
+        )}
+      </div>
+
+      <div class="task-scroll">
+        {open.length === 0 ? (
+          <p class="task-empty">タスクはありません。上から追加できます。</p>
+        ) : grouped ? (
+          takeAcross<Task, ReturnType<typeof groupTasks>[number]>(groupTasks(open, now), openShown).map((group) => (
+            <section key={group.key} class={`task-group group-${group.key}`}>
+              <h3 class={group.key === 'overdue' ? 'over' : ''}>
+                {GROUP_LABELS[group.key]} <span class="count">{group.tasks.length}</span>
+              </h3>
+              <ul class="task-list">{group.shown.map((t) => row(t, false))}</ul>
+            </section>
+          ))
+        ) : (
+          <ul class="task-list">{open.slice(0, openShown).map((t) => row(t, true))}</ul>
+        )}
+        {open.length > openShown && <MoreRows key={openShown} onNear={moreOpen} />}
+
+        {done.length > 0 && (
+          <section class="done-section">
+            <button type="button" class="done-toggle" aria-expanded={doneOpen} onClick={() => setDoneOpen(!doneOpen)}>
+              {doneOpen ? '▼' : '▶'} 完了 {done.length} 件<span class="note">(24時間後に自動アーカイブ)</span>
+            </button>
+            {doneOpen && <ul class="task-list">{done.slice(0, doneShown).map((t) => row(t, false))}</ul>}
+            {doneOpen && done.length > doneShown && <MoreRows key={doneShown} onNear={moreDone} />}
+          </section>
+        )}
+
+        {!grouped && open.some((t) => t.due) && (
+          <button
+            type="button"
+            class="sort-due"
+            title="期限の近い順に並べ替え"
+            onClick={() => {
+              for (const { id, order } of dueOrder(open, done)) appStore.updateTask(id, { order });
+            }}
+          >
+            期限順
+          </button>
+        )}
+      </div>
+      <UndoToast />
+    </div>
+  );
 }

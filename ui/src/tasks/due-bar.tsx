@@ -1,0 +1,98 @@
+// The due chips, the due button with "解除", and the due panel under them.
+import type { ParsedTask } from '../phrase';
+import { dueButtonLabel, pickChip, pickFromButton, shownDue, type Pick } from './due-pick';
+import { chipDates, dayAfter } from './task-dates';
+
+interface Props {
+  parse: ParsedTask;
+  pick: Pick;
+  panelOpen: boolean;
+  now: Date;
+  onPick(pick: Pick): void;
+  onPanel(open: boolean): void;
+}
+
+export function DueBar({ parse, pick, panelOpen, now, onPick, onPanel }: Props) {
+  const hasDue = shownDue(parse, pick).due !== undefined;
+  return (
+    <div class="due-bar">
+      {chipDates(now).map((chip) => (
+        <button
+          key={chip.key}
+          type="button"
+          class={`chip${pick.date === chip.date ? ' on' : ''}`}
+          aria-pressed={pick.date === chip.date}
+          onClick={() => {
+            onPick(pickChip(pick, chip.date));
+            onPanel(false);
+          }}
+        >
+          {chip.label}
+        </button>
+      ))}
+      <button
+        type="button"
+        class={`chip due-button${hasDue ? ' duepick on' : ''}`}
+        aria-expanded={panelOpen}
+        onClick={() => {
+          onPick(pickFromButton(pick, parse, now));
+          onPanel(!panelOpen);
+        }}
+      >
+        {dueButtonLabel(parse, pick)}
+      </button>
+      {pick.date !== null && (
+        <button type="button" class="clear-pick" onClick={() => onPick({ ...pick, date: null, allDay: true })}>
+          解除
+        </button>
+      )}
+    </div>
+  );
+}
+
+export function DuePanel({ pick, now, onPick }: { pick: Pick; now: Date; onPick(pick: Pick): void }) {
+  const today = dayAfter(now, 0);
+  return (
+    <div class="due-panel">
+      <div class="switch" role="group">
+        {([['全日', true], ['時間あり', false]] as const).map(([label, allDay]) => (
+          <button
+            key={label}
+            type="button"
+            class={pick.allDay === allDay ? 'on' : ''}
+            aria-pressed={pick.allDay === allDay}
+            onClick={() => onPick({ ...pick, allDay })}
+          >
+            {label}
+          </button>
+        ))}
+      </div>
+      <label>
+        期限日
+        <input
+          type="date"
+          value={pick.date ?? today}
+          min={today}
+          onChange={(e) => {
+            const date = e.currentTarget.value;
+            if (date) onPick({ ...pick, date });
+          }}
+        />
+      </label>
+      {!pick.allDay && (
+        <label>
+          期限時刻
+          <input
+            type="time"
+            step={300}
+            value={pick.time}
+            onChange={(e) => {
+              const time = e.currentTarget.value;
+              if (time) onPick({ ...pick, time });
+            }}
+          />
+        </label>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,56 @@
+// The due date the user is about to give a new task: what the input line
+// reads (the live parse) combined with a date picked by chip or panel.
+import { parseTaskPhrase, type ParsedTask } from '../phrase';
+import { dayAfter } from './task-dates';
+
+export interface Pick {
+  /** YYYY-MM-DD, or null when nothing is picked. */
+  date: string | null;
+  allDay: boolean;
+  /** HH:MM shown in the panel's time field. */
+  time: string;
+}
+
+export const NO_PICK: Pick = { date: null, allDay: true, time: '09:00' };
+
+/** The picked date wins over a parsed one; a parsed time wins over a picked one. */
+export function shownDue(parse: ParsedTask, pick: Pick): { due?: string; dueTime?: string } {
+  const due = pick.date ?? parse.due;
+  const dueTime = parse.dueTime ?? (pick.date !== null && !pick.allDay ? pick.time : undefined);
+  return { due, dueTime: due === undefined ? undefined : dueTime };
+}
+
+/** "詳細を設定", or "7/10 全日" / "7/10 15:00" for the shown due. */
+export function dueButtonLabel(parse: ParsedTask, pick: Pick): string {
+  const { due, dueTime } = shownDue(parse, pick);
+  if (due === undefined) return '詳細を設定';
+  const [, month, day] = due.split('-').map(Number);
+  return `${month}/${day} ${dueTime ?? '全日'}`;
+}
+
+/** A chip click: picking the picked date again clears the pick. */
+export function pickChip(pick: Pick, date: string): Pick {
+  return pick.date === date ? { ...pick, date: null, allDay: true } : { ...pick, date, allDay: true };
+}
+
+/** What the due button does to the pick before it opens or closes the panel. */
+export function pickFromButton(pick: Pick, parse: ParsedTask, now: Date): Pick {
+  if (pick.date !== null) return pick;
+  const next = { ...pick, date: parse.due ?? dayAfter(now, 0) };
+  return parse.dueTime ? { ...next, time: parse.dueTime, allDay: false } : next;
+}
+
+export interface NewTask {
+  title: string;
+  due?: string;
+  options?: { allDay: boolean; dueTime?: string };
+}
+
+/** The arguments of `addTask` for Enter in the input line, or null when the title is empty. */
+export function taskFromInput(text: string, pick: Pick, now: Date): NewTask | null {
+  const parse = parseTaskPhrase(text, now);
+  if (!parse.title) return null;
+  const { due, dueTime } = shownDue(parse, pick);
+  if (due === undefined) return { title: parse.title };
+  return { title: parse.title, due, options: dueTime === undefined ? { allDay: true } : { allDay: false, dueTime } };
+}
