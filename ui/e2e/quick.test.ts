@@ -145,7 +145,7 @@ describe('quick input window in Chromium', { timeout: 30_000 }, () => {
     await page.close();
   });
 
-  it.each([
+  it.each<[string, string, { fail?: string; memo?: boolean }, string]>([
     ['a date alone', '明日15時', {}, '内容が空です'],
     ['a failing save', '買い物', { fail: 'save_tasks' }, '保存できませんでした: Permission denied (os error 13)'],
     ['no page to append to', '買い物', { memo: true }, '追記先のメモが見つかりません'],

@@ -54,9 +54,11 @@ export function QuickView({ entry: given }: { entry?: QuickEntry } = {}) {
       }),
     [entry],
   );
+  // While free, the input stays the document's focused element, hidden or
+  // not, so the web view hands the keys to it the moment the window shows.
   useLayoutEffect(() => {
-    if (state.openings > 0) focusInput();
-  }, [state.openings]);
+    if (!state.busy) focusInput();
+  }, [state.openings, state.busy]);
 
   const onKeyDown = (e: KeyboardEvent) => {
     if (e.key === 'Enter') {
