@@ -1,4 +1,123 @@
-// Mount point of the quick input view, shown in the "quick" window.
-export function QuickView() {
-  return <p class="view-placeholder">クイック入力 — 準備中</p>;
+// The quick input window: a target switch, one input line, the due preview
+// or a message, and the key help. Enter files the line, Tab switches the
+// target, Esc closes.
+import { useEffect, useLayoutEffect, useMemo, useRef } from 'preact/hooks';
+import { onQuickOpen } from '../bridge/events';
+import { describeDue, parseTaskPhrase } from '../phrase';
+import { createQuickEntry, type QuickEntry, type QuickState, type QuickTarget } from '../quick/quick-entry';
+import { useSelector } from '../store/use-store';
+import '../quick/quick.css';
+
+/** The second try at the focus, for a window manager that hands it over late. */
+export const FOCUS_RETRY_MS = 30;
+
+const PLACEHOLDER: Record<QuickTarget, string> = {
+  task: 'タスクを追加… (明日15時 打ち合わせ)',
+  memo: 'メモへ1行追記…',
+};
+
+/** "期限: {label}" for a task line that names a due date, else null. */
+export function duePreview(target: QuickTarget, text: string, now: Date = new Date()): string | null {
+  if (target !== 'task') return null;
+  const parsed = parseTaskPhrase(text, now);
+  if (parsed.due === undefined) return null;
+  return `期限: ${describeDue(parsed.due, now, parsed.dueTime, parsed.dueTime === undefined).label}`;
+}
+
+function StatusLine({ state }: { state: QuickState }) {
+  const preview = duePreview(state.target, state.text);
+  if (state.flash) return <span class="quick-flash" role="status">{state.flash}</span>;
+  if (state.error) return <span class="quick-error" role="alert" title={state.error}>{state.error}</span>;
+  if (preview) return <span class="quick-due">{preview}</span>;
+  return <span class="quick-hint">Enter で追加</span>;
+}
+
+export function QuickView({ entry: given }: { entry?: QuickEntry } = {}) {
+  const entry = useMemo(() => given ?? createQuickEntry(), [given]);
+  const state = useSelector(entry.state, (s) => s);
+  const input = useRef<HTMLInputElement>(null);
+
+  // Keys typed the moment the window appears must land in the input: it takes
+  // the focus as soon as the opening is handled, and once more a little later.
+  const focusInput = () => {
+    const el = input.current;
+    if (!el) return;
+    el.disabled = false;
+    el.focus();
+  };
+  useEffect(
+    () =>
+      onQuickOpen(() => {
+        entry.open();
+        focusInput();
+        setTimeout(focusInput, FOCUS_RETRY_MS);
+      }),
+    [entry],
+  );
+  // While free, the input stays the document's focused element, hidden or
+  // not, so the web view hands the keys to it the moment the window shows.
+  useLayoutEffect(() => {
+    if (!state.busy) focusInput();
+  }, [state.openings, state.busy]);
+
+  const onKeyDown = (e: KeyboardEvent) => {
+    if (e.key === 'Enter') {
+      // Enter that confirms an input-method composition belongs to the composition.
+      if (e.isComposing || e.keyCode === 229) return;
+      e.preventDefault();
+      void entry.submit();
+    } else if (e.key === 'Escape') {
+      e.preventDefault();
+      entry.close();
+    } else if (e.key === 'Tab') {
+      e.preventDefault();
+      entry.toggleTarget();
+    }
+  };
+
+  const targetButton = (target: QuickTarget, label: string) => (
+    <button
+      type="button"
+      tabIndex={-1}
+      class={`quick-target${state.target === target ? ' is-active' : ''}`}
+      aria-pressed={state.target === target}
+      // The input keeps the focus, so typing goes on after a click.
+      onMouseDown={(e) => e.preventDefault()}
+      onClick={() => {
+        entry.setTarget(target);
+        input.current?.focus();
+      }}
+    >
+      {label}
+    </button>
+  );
+
+  return (
+    <div class={`quick-panel${state.flash ? ' is-flashing' : ''}`}>
+      <div class="quick-row">
+        <div class="quick-targets" role="group" aria-label="追加先">
+          {targetButton('task', 'タスク')}
+          {targetButton('memo', 'メモ')}
+        </div>
+        <input
+          ref={input}
+          class="quick-input"
+          type="text"
+          spellcheck={false}
+          autocomplete="off"
+          placeholder={PLACEHOLDER[state.target]}
+          value={state.text}
+          disabled={state.busy}
+          onInput={(e) => entry.setText(e.currentTarget.value)}
+          onKeyDown={onKeyDown}
+        />
+      </div>
+      <div class="quick-foot">
+        <StatusLine state={state} />
+        <span class="quick-keys">
+          <kbd>Tab</kbd> 宛先切替 <kbd>Esc</kbd> 閉じる
+        </span>
+      </div>
+    </div>
+  );
 }

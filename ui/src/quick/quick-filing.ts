@@ -1,0 +1,83 @@
+// How the quick input window files one line: as a new task at the end of
+// the task list, or appended to the active memo page. It reads and writes
+// the stored documents directly (this window runs no store) and then tells
+// the main window what changed.
+//
+// A filing answers null on success or the message to show; a failing command
+// rejects with its own message, which the caller words as a save failure.
+import * as commands from '../bridge/commands';
+import { emitMemoChanged, emitTasksChanged } from '../bridge/events';
+import { parseTaskPhrase, type ParsedTask } from '../phrase';
+import { appendLine } from '../store/page-append';
+
+export const EMPTY_TEXT = '内容が空です';
+export const NO_MEMO = '追記先のメモが見つかりません';
+
+/** What the filings need from the outside, replaceable in tests. */
+export interface FilingDeps {
+  now: () => Date;
+  uuid: () => string;
+}
+
+const defaultDeps: FilingDeps = { now: () => new Date(), uuid: () => crypto.randomUUID() };
+
+/** 1 + the largest `order` in the list; entries without a numeric `order` count as 0. */
+export function nextOrder(list: readonly unknown[]): number {
+  let largest = 0;
+  for (const item of list) {
+    const order = (item as { order?: unknown } | null)?.order;
+    if (typeof order === 'number' && Number.isFinite(order) && order > largest) largest = order;
+  }
+  return largest + 1;
+}
+
+/** The task record for a parsed phrase; fields that were not found stay absent. */
+export function newTask(parsed: ParsedTask, id: string, order: number): Record<string, unknown> {
+  const task: Record<string, unknown> = { id, title: parsed.title.trim(), done: false };
+  if (parsed.due !== undefined) {
+    task.due = parsed.due;
+    if (parsed.dueTime !== undefined) task.dueTime = parsed.dueTime;
+    task.allDay = parsed.dueTime === undefined;
+  }
+  task.order = order;
+  return task;
+}
+
+/** The page a memo line goes to: the active page, else the first stored one. */
+export function targetPage(index: unknown, pages: unknown): number | null {
+  const active = (index as { activeMemoId?: unknown } | null)?.activeMemoId;
+  if (isPageId(active)) return active;
+  const first = Array.isArray(pages) ? (pages[0] as { id?: unknown } | undefined)?.id : undefined;
+  return typeof first === 'number' ? first : null;
+}
+
+const isPageId = (value: unknown): value is number =>
+  typeof value === 'number' && Number.isInteger(value) && value >= 0 && value <= 0xffffffff;
+
+function pageText(pages: unknown, id: number): string {
+  if (!Array.isArray(pages)) return '';
+  const page = pages.find((p) => (p as { id?: unknown } | null)?.id === id) as { content?: unknown } | undefined;
+  return typeof page?.content === 'string' ? page.content : '';
+}
+
+export async function fileAsTask(text: string, deps: FilingDeps = defaultDeps): Promise<string | null> {
+  const parsed = parseTaskPhrase(text, deps.now());
+  if (parsed.title.trim() === '') return EMPTY_TEXT;
+  const loaded = await commands.loadTasks();
+  const list = Array.isArray(loaded) ? loaded : [];
+  const task = newTask(parsed, deps.uuid(), nextOrder(list));
+  await commands.saveTasks([...list, task]);
+  await emitTasksChanged();
+  return null;
+}
+
+export async function fileAsMemoLine(text: string): Promise<string | null> {
+  const line = text.trim();
+  if (line === '') return EMPTY_TEXT;
+  const [index, pages] = await Promise.all([commands.loadMemoIndex(), commands.loadBoards()]);
+  const id = targetPage(index, pages);
+  if (id === null) return NO_MEMO;
+  await commands.saveBoard(id, appendLine(pageText(pages, id), line));
+  await emitMemoChanged(id);
+  return null;
+}
