@@ -23,25 +23,18 @@ const UIDNA* converter() {
     return idna;
 }
 
-bool needsConversion(std::string_view domain) {
+// An ASCII name is only lower-cased: like the web engines, the URL rules no
+// longer check its "xn--" labels as Punycode.
+bool isAscii(std::string_view domain) {
     for (unsigned char c : domain)
-        if (c >= 0x80) return true;
-    // A label that begins "xn--" must be checked as Punycode.
-    std::string lower(domain);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    std::size_t at = 0;
-    while (true) {
-        if (lower.compare(at, 4, "xn--") == 0) return true;
-        at = lower.find('.', at);
-        if (at == std::string::npos) return false;
-        ++at;
-    }
+        if (c >= 0x80) return false;
+    return true;
 }
 
 }  // namespace
 
 std::optional<std::string> domainToAscii(std::string_view domain) {
-    if (!needsConversion(domain)) {
+    if (isAscii(domain)) {
         std::string out(domain);
         std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
         if (out.empty()) return std::nullopt;

@@ -1,6 +1,7 @@
 // A host name's ASCII form through UTS #46 with the settings web engines use:
 // non-transitional processing, bidi and joiner checks, no STD3 rules, hyphen
-// and DNS length checks off.
+// and DNS length checks off. A name that is already ASCII is only
+// lower-cased.
 #pragma once
 #include <optional>
 #include <string>

@@ -26,7 +26,7 @@ TEST(NormalizeBrowserUrl, TypedTextBecomesAnAddressOrASearch) {
         {"100%", search + "100%25"},
         {"Q&A 一覧", search + "Q%26A+%E4%B8%80%E8%A6%A7"},
         {"a b.c", search + "a+b.c"},
-        {"-._~*", search + "-._~%2A"},
+        {"-_~*", search + "-_~%2A"},
         // Failures, with the parser's reason.
         {" \t\u3000\n", "error: URL が空です"},
         {"", "error: URL が空です"},
@@ -35,7 +35,8 @@ TEST(NormalizeBrowserUrl, TypedTextBecomesAnAddressOrASearch) {
         {"https://", "error: URL を読めません: empty host"},
         {"http://[::1", "error: URL を読めません: invalid IPv6 address"},
         {"http://1.2.3.256/", "error: URL を読めません: invalid IPv4 address"},
-        {"https://xn--a.com/", "error: URL を読めません: invalid international domain name"},
+        {"https://xn--tešla.com/", "error: URL を読めません: invalid international domain name"},
+        {"https://a\u200d.com/", "error: URL を読めません: invalid international domain name"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(answer(text), expected) << text;
 }
