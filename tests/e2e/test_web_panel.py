@@ -127,7 +127,7 @@ def colour_share(program, label, colour):
     """The share of the window's pixels that have `colour`, read from the X
     server (the pane is a native view the documents cannot see)."""
     window = program.window_id(label)
-    ppm = subprocess.run(["import", "-window", window, "ppm:-"], env=program.env, capture_output=True,
+    ppm = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], env=program.env, capture_output=True,
                          check=True).stdout
     # P6 header: magic, width, height, maximum, then RGB bytes.
     fields, at = [], 0

@@ -2,6 +2,7 @@
 // While the field has focus ("editing") the view stops following the pane's
 // page addresses, so a page load never overwrites what is being typed.
 import type { ComponentChildren } from 'preact';
+import { useRef } from 'preact/hooks';
 import { browserAction } from '../bridge/commands';
 
 function BarButton({ label, action, children }: { label: string; action: string; children: ComponentChildren }) {
@@ -32,6 +33,7 @@ export interface AddressBarProps {
 }
 
 export function AddressBar({ address, onAddress, onEditing, onNavigate, onRestore }: AddressBarProps) {
+  const selectedOnFocus = useRef(false);
   return (
     <div class="ab-bar">
       <BarButton label="戻る" action="back">
@@ -54,6 +56,13 @@ export function AddressBar({ address, onAddress, onEditing, onNavigate, onRestor
         onFocus={(e) => {
           onEditing(true);
           e.currentTarget.select();
+          selectedOnFocus.current = true;
+        }}
+        // The mouse-up of the click that focused the field would put the
+        // caret where it landed and drop the selection.
+        onMouseUp={(e) => {
+          if (selectedOnFocus.current) e.preventDefault();
+          selectedOnFocus.current = false;
         }}
         onBlur={() => onEditing(false)}
         onInput={(e) => onAddress(e.currentTarget.value)}
