@@ -8,6 +8,7 @@ interface exists, so no page it opens can reach any other address."""
 import ctypes
 import ctypes.util
 import json
+import re
 import os
 import shutil
 import subprocess
@@ -276,22 +277,34 @@ class WebPanel(unittest.TestCase):
         self.pane_shows(True, "the pane back after the settings card")
         self.assertEqual(self.call("browser_current_url"), page)
 
+    def ai_windows(self):
+        """The X windows whose role is "aiweb-claude"."""
+        def run(*args):
+            return subprocess.run(args, env=self.p.env, capture_output=True, text=True).stdout
+        return [w for w in run("xdotool", "search", "--name", "Tessarindo$").split()
+                if '"aiweb-claude"' in run("xprop", "-id", w, "WM_WINDOW_ROLE")]
+
+    def window_info(self, window):
+        return subprocess.run(["xwininfo", "-id", window], env=self.p.env, capture_output=True, text=True).stdout
+
     @unittest.skipUnless(PRIVATE_NET, "the AI sites' pages may only open where nothing but loopback exists")
     def test_4_open_ai_web_twice_gives_one_window(self):
         p = self.p
         self.assertEqual(self.call("open_ai_web", {"site": "Claude"}), ("error", "未対応のサイトです"))
         self.assertEqual(self.call("open_ai_web", {"site": "claude"}), ("ok", None))
-        window = p.window_id("aiweb-claude")
+        window = p.wait(lambda: self.ai_windows(), timeout=30, what="the Claude window")[0]
         self.assertEqual(p.xdotool("getwindowname", window).strip(), "Claude - Tessarindo")
-        self.assertEqual(p.window_geometry("aiweb-claude")[2:], (480, 760))
+        size = re.search(r"Width: (\d+)\s+Height: (\d+)", self.window_info(window))
+        self.assertEqual((int(size[1]), int(size[2])), (480, 760))
+
         # Asked for again while open, and again after a close request (which
         # only hides it): always the same window.
         self.assertEqual(self.call("open_ai_web", {"site": "claude"}), ("ok", None))
         request_close(p.env["DISPLAY"], int(window))
-        p.wait(lambda: not p.is_mapped("aiweb-claude"), what="the window hidden by the close request")
+        p.wait(lambda: "IsUnMapped" in self.window_info(window), what="the window hidden by the close request")
         self.assertEqual(self.call("open_ai_web", {"site": "claude"}), ("ok", None))
-        p.wait(lambda: p.is_mapped("aiweb-claude"), what="the window shown again")
-        self.assertEqual(p.xdotool("search", "--role", "aiweb-claude").split(), [window])
+        p.wait(lambda: "IsViewable" in self.window_info(window), what="the window shown again")
+        self.assertEqual(self.ai_windows(), [window])
 
 
 if __name__ == "__main__":
