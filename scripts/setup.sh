@@ -18,6 +18,7 @@ packages=(
   # fuzzing (clang with libFuzzer) and the Debian package
   clang libclang-rt-14-dev dpkg-dev file
   python3-gi
+  iproute2
   # native GTK text (tooltips, tray menu) needs a CJK system font
   fonts-noto-cjk
 )

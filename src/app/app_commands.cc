@@ -1,6 +1,7 @@
 #include "app/app_commands.h"
 
 #include "ai/ai_commands.h"
+#include "browser/browser_commands.h"
 #include "storage/photo_commands.h"
 #include "storage/storage_commands.h"
 
@@ -12,6 +13,7 @@ void registerAppCommands(CommandRegistry& registry, AppServices& services) {
     services.ai.events = services.events;
     services.ai.apiBaseUrl = services.apiBaseUrl;
     registerAiCommands(registry, services.ai);
+    browser::registerBrowserCommands(registry, services.browserPane, services.aiWindows);
 }
 
 }  // namespace ts

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "ai/ai_services.h"
+#include "browser/ai_windows.h"
+#include "browser/browser_pane.h"
 #include "core/command_registry.h"
 #include "core/events.h"
 #include "storage/base_dir.h"
@@ -18,9 +20,11 @@ struct AppServices {
     EventSink* events = nullptr;
     std::string apiBaseUrl;  // Messages API base address; empty = built-in default
     AiServices ai;           // run state and key store; events and apiBaseUrl are copied in at registration
+    browser::BrowserPane* browserPane = nullptr;  // null: no display, no pane
+    browser::AiWindows* aiWindows = nullptr;      // null: no display, no windows
 };
 
-// Registers the storage, photo and AI commands.
+// Registers the storage, photo, AI and browser commands.
 void registerAppCommands(CommandRegistry& registry, AppServices& services);
 
 }  // namespace ts

@@ -8,8 +8,11 @@ struct CommandSet::Services {
     AppServices app;
 };
 
-CommandSet::CommandSet(EventSink& events) : services_(std::make_unique<Services>()) {
+CommandSet::CommandSet(EventSink& events, browser::BrowserPane* pane, browser::AiWindows* aiWindows)
+    : services_(std::make_unique<Services>()) {
     services_->app.events = &events;
+    services_->app.browserPane = pane;
+    services_->app.aiWindows = aiWindows;
     registerAppCommands(registry_, services_->app);
 }
 

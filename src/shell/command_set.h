@@ -4,6 +4,8 @@
 #pragma once
 #include <memory>
 
+#include "browser/ai_windows.h"
+#include "browser/browser_pane.h"
 #include "core/command_registry.h"
 #include "core/events.h"
 
@@ -11,8 +13,10 @@ namespace ts::shell {
 
 class CommandSet {
 public:
-    // `events` receives what the commands emit; it must outlive the set.
-    explicit CommandSet(EventSink& events);
+    // `events` receives what the commands emit; it must outlive the set, as
+    // must the browser pane and AI windows (null: none in this process).
+    explicit CommandSet(EventSink& events, browser::BrowserPane* pane = nullptr,
+                        browser::AiWindows* aiWindows = nullptr);
     ~CommandSet();
     CommandSet(const CommandSet&) = delete;
     CommandSet& operator=(const CommandSet&) = delete;

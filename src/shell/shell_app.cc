@@ -8,6 +8,8 @@
 #include <iostream>
 #include <memory>
 
+#include "browser/gtk/ai_web_windows_gtk.h"
+#include "browser/gtk/browser_pane_gtk.h"
 #include "control/hotkey_control.h"
 #include "core/command_registry.h"
 #include "platform/app_icon.h"
@@ -64,9 +66,10 @@ private:
         }
         queue_ = std::make_unique<MainThreadQueue>();
         events_ = std::make_unique<EventBroadcaster>(windows_, *queue_);
-        commands_ = std::make_unique<CommandSet>(*events_);
-        autostart_ = std::make_unique<XdgAutostart>();
         savedStates_ = readWindowStates(windowStateFile());
+        startBrowser();
+        commands_ = std::make_unique<CommandSet>(*events_, browserPane_.get(), aiWindows_.get());
+        autostart_ = std::make_unique<XdgAutostart>();
         try {
             hotkeys_ = std::make_unique<X11GlobalHotkeys>(gdk_display_get_name(gdk_display_get_default()));
             control_ = std::make_unique<HotkeyControl>(*hotkeys_, windows_, *events_);
@@ -85,6 +88,18 @@ private:
                 static_cast<Shell*>(self)->quit();
                 return G_SOURCE_CONTINUE;
             }, this);
+    }
+
+    // The browser pane over "main" and the AI sites' windows, both built on
+    // the UI thread when a command first asks for them.
+    void startBrowser() {
+        const browser::UiThread ui{[this] { return queue_->onMainThread(); },
+                                   [this](std::function<void()> work) { queue_->post(std::move(work)); }};
+        browserPane_ = std::make_unique<browser::BrowserPaneGtk>(ui, *events_, [this]() -> GtkOverlay* {
+            AppWindow* main = windows_.find("main");
+            return main ? main->overlay() : nullptr;
+        });
+        aiWindows_ = std::make_unique<browser::AiWebWindowsGtk>(ui, savedStates_);
     }
 
     void activate() {
@@ -150,6 +165,8 @@ private:
         WindowStates states = readWindowStates(windowStateFile());
         for (const auto& window : windows_.all())
             if (window->spec().rememberState) states[window->spec().label] = window->geometry();
+        if (aiWindows_)
+            for (const auto& [label, geometry] : aiWindows_->geometries()) states[label] = geometry;
         try {
             if (!windows_.all().empty()) writeWindowStates(windowStateFile(), states);
         } catch (const std::exception&) {
@@ -175,6 +192,8 @@ private:
     WindowSet windows_;
     std::unique_ptr<MainThreadQueue> queue_;
     std::unique_ptr<EventBroadcaster> events_;
+    std::unique_ptr<browser::BrowserPaneGtk> browserPane_;
+    std::unique_ptr<browser::AiWebWindowsGtk> aiWindows_;
     std::unique_ptr<CommandSet> commands_;
     std::unique_ptr<XdgAutostart> autostart_;
     WindowStates savedStates_;

@@ -1,4 +1,130 @@
-// Mount point of the AI mode view.
+// The AI mode: a small browser frame around the native browser pane. The
+// view measures its pane area and has the back end lay the pane over it
+// while the AI mode shows and no overlay covers the window, follows the
+// pane's page addresses in its address field, and hands text from the other
+// modes to the clipboard for pasting into the AI site.
+import { useEffect, useRef, useState } from 'preact/hooks';
+import { AddressBar } from '../ai/address-bar';
+import { watchHandOver } from '../ai/hand-over';
+import { copyToClipboard, useNotes } from '../ai/notes';
+import { followPane } from '../ai/pane-placement';
+import { SITES, START_PAGE } from '../ai/sites';
+import { trimText } from '../ai/text';
+import { browserCurrentUrl, browserHide, browserNavigate, browserShow } from '../bridge/commands';
+import { onBrowserUrl } from '../bridge/events';
+import { onOverlay } from '../page-events';
+import { appStore, useApp } from '../store/app';
+import { failureText } from '../store/failure-text';
+import '../ai/ai-view.css';
+
+const HANDED_OVER = 'BOARD の文章をコピーしました。Ctrl+V で貼れます';
+const MEMO_COPIED = 'メモをコピーしました。Ctrl+V で貼れます';
+
 export function AiView() {
-  return <p class="view-placeholder">AI — 準備中</p>;
+  const mode = useApp((s) => s.mode);
+  const memoText = useApp((s) => s.memos.find((m) => m.id === s.activeMemoId)?.content ?? '');
+  const [address, setAddress] = useState(START_PAGE);
+  const [editing, setEditing] = useState(false);
+  const [overlayOpen, setOverlayOpen] = useState(false);
+  const { error, info, setError, setInfo } = useNotes();
+  const area = useRef<HTMLDivElement>(null);
+  // Read by callbacks that outlive a render.
+  const live = useRef({ address, editing, firstShowDone: false, wanted: false });
+  live.current.address = address;
+  live.current.editing = editing;
+
+  const wanted = mode === 'ai' && !overlayOpen;
+  live.current.wanted = wanted;
+
+  useEffect(() => onOverlay(setOverlayOpen), []);
+  useEffect(
+    () =>
+      onBrowserUrl((url) => {
+        if (!live.current.editing) setAddress(url);
+      }),
+    [],
+  );
+
+  useEffect(() => {
+    if (!wanted || !area.current) return;
+    const stop = followPane(area.current, (bounds) => {
+      // Only the first placement after creation carries an address, so
+      // re-placing the pane keeps the page the user is on.
+      const state = live.current;
+      const url = state.firstShowDone ? undefined : state.address;
+      state.firstShowDone = true;
+      browserShow(bounds, url).then(
+        () => setError(''),
+        (thrown) => setError(failureText(thrown)),
+      );
+    });
+    return () => {
+      stop();
+      void browserHide().catch(() => {});
+    };
+  }, [wanted]);
+
+  // Removal hides the pane even when it was not wanted at that moment.
+  useEffect(
+    () => () => {
+      if (!live.current.wanted) void browserHide().catch(() => {});
+    },
+    [],
+  );
+
+  useEffect(() => watchHandOver(appStore, (text) => copyToClipboard(text, HANDED_OVER, setInfo)), []);
+
+  const navigate = (text: string) => {
+    setEditing(false);
+    live.current.editing = false;
+    browserNavigate(text).then(
+      (url) => {
+        setAddress(url);
+        setError('');
+      },
+      (thrown) => setError(failureText(thrown)),
+    );
+  };
+
+  const restore = () => {
+    setEditing(false);
+    live.current.editing = false;
+    browserCurrentUrl().then(setAddress, () => {});
+  };
+
+  const note = error || info;
+  return (
+    <div class="ai-view">
+      <AddressBar
+        address={address}
+        onAddress={setAddress}
+        onEditing={(value) => {
+          live.current.editing = value;
+          setEditing(value);
+        }}
+        onNavigate={navigate}
+        onRestore={restore}
+      />
+      <div class="ab-chips">
+        {SITES.map((site) => (
+          <button key={site.label} type="button" class="ab-chip" onClick={() => navigate(site.url)}>
+            {site.label}
+          </button>
+        ))}
+        <button
+          type="button"
+          class="ab-chip ab-copy"
+          title="開いているメモをコピーします。AI の入力欄で Ctrl+V"
+          disabled={trimText(memoText) === ''}
+          onClick={() => copyToClipboard(memoText, MEMO_COPIED, setInfo)}
+        >
+          メモをコピー
+        </button>
+      </div>
+      {note && <p class={error ? 'ab-note err' : 'ab-note'}>{note}</p>}
+      <div class="browser-view" ref={area}>
+        {overlayOpen && <p>設定を閉じると戻ります</p>}
+      </div>
+    </div>
+  );
 }

@@ -1,0 +1,17 @@
+// The web context for pages from the internet (the browser pane and the AI
+// windows): its own web processes, apart from the program's documents, with
+// no access to the program's scheme, no automation, and cookies and site
+// storage kept under the user's data directory so a sign-in lasts across
+// restarts.
+#pragma once
+#include <webkit2/webkit2.h>
+
+namespace ts::browser {
+
+// Created on first use and kept for the program's life. UI thread only.
+WebKitWebContext* webPageContext();
+
+// A web view for internet pages: the shell's default settings.
+WebKitWebView* newWebPageView();
+
+}  // namespace ts::browser

@@ -1,0 +1,4 @@
+// White space as the document trims it.
+const EDGES = /^[\t-\r \u00a0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u3000\ufeff]+|[\t-\r \u00a0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u3000\ufeff]+$/g;
+
+export const trimText = (text: string) => text.replace(EDGES, '');
