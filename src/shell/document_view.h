@@ -29,7 +29,10 @@ using Dispatch = std::function<void(DocumentView& from, const std::string& cmd, 
 class DocumentView {
 public:
     // `related`, when given, shares its web process with the new view.
-    DocumentView(WebKitWebContext* context, DocumentView* related, std::string label, Dispatch dispatch);
+    // `automated` builds it as a view a WebDriver session may drive (the
+    // context must allow automation).
+    DocumentView(WebKitWebContext* context, DocumentView* related, std::string label, Dispatch dispatch,
+                 bool automated = false);
     DocumentView(const DocumentView&) = delete;
     DocumentView& operator=(const DocumentView&) = delete;
 

@@ -29,7 +29,8 @@
 namespace ts::shell {
 
 // Runs the program on the calling thread, which becomes the UI thread, and
-// returns its exit status.
+// returns its exit status. `options.automation` allows a WebDriver session
+// to drive the main and quick documents (see automation.h); off, none can.
 int runShell(const LaunchOptions& options = {});
 
 }  // namespace ts::shell

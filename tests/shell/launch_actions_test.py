@@ -110,8 +110,8 @@ class RunningProgram:
         if getattr(cls, "desk", None):
             cls.desk.close()
 
-    def result(self, cmd):
-        return next(outcome for name, outcome in self.state["results"] if name == cmd)
+    def result(self, cmd, nth=0):
+        return [outcome for name, outcome in self.state["results"] if name == cmd][nth]
 
     def launch(self, *args, env=None):
         return subprocess.run([PROBE, *args], env=dict(self.desk.env, **(env or {})),
@@ -262,6 +262,7 @@ class FakePortal:
 class PortalShortcuts(RunningProgram, unittest.TestCase):
     env = {"XDG_SESSION_TYPE": "wayland"}
     config = {"probeSteps": [{"cmd": "hotkeys:reach"},
+                             {"cmd": "set_quick_shortcut", "args": {"accelerator": "Ctrl+Shift+Space"}},
                              {"cmd": "set_quick_shortcut", "args": {"accelerator": "Ctrl+Alt+K"}}]}
 
     @classmethod
@@ -311,10 +312,15 @@ class PortalShortcuts(RunningProgram, unittest.TestCase):
         self.assertEqual(taken_on_x(self.desk.display, ["k"], mask=0x4 | 0x8), [], "nor the new quick key")
 
     def test_c_a_changed_quick_key_binds_again_in_a_fresh_session(self):
-        self.assertEqual(self.result("set_quick_shortcut"), {"ok": True, "value": None})
+        refused = self.result("set_quick_shortcut", 0)
+        self.assertFalse(refused["ok"])
+        self.assertTrue(refused["message"].startswith("このキーは他のアプリが使用中の可能性があります"), refused)
+        self.assertEqual(self.result("set_quick_shortcut", 1), {"ok": True, "value": None})
         binds = wait_for("the re-bind", lambda: [b for b in self.portal.of("BindShortcuts")
                                                  if self.quick_trigger(b) == "CTRL+ALT+k"])
         self.assertEqual(len(binds), 1)
+        # The refused key changed nothing, so it bound nothing.
+        self.assertEqual(len(self.portal.of("BindShortcuts")), 2)
         first = self.portal.of("BindShortcuts")[0]
         self.assertNotEqual(binds[0]["session"], first["session"])
         self.assertEqual([s[0] for s in binds[0]["shortcuts"]],

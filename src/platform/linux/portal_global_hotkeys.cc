@@ -47,6 +47,7 @@ struct PortalGlobalHotkeys::Impl {
     std::vector<Entry> entries;
     State state = State::Binding;
     std::string session;  // the bound (or binding) session, if any
+    std::string boundSet;  // what that session binds, as signature()
     unsigned generation = 0;
     unsigned tokenCounter = 0;
     guint bindIdle = 0;
@@ -139,8 +140,20 @@ struct PortalGlobalHotkeys::Impl {
             new Call{this, gen});
     }
 
+    std::string signature() const {
+        std::string text;
+        for (const Entry& entry : entries)
+            text += entry.id + '\n' + entry.description + '\n' + portalTrigger(entry.shortcut) + '\n';
+        return text;
+    }
+
     // Binds the current set in a fresh session; the previous one is closed.
+    // A set that comes back to what is bound already (a refused quick key
+    // puts the old one back) is left as it is.
     void bind() {
+        std::string wanted = signature();
+        if (wanted == boundSet && state != State::Failed) return;
+        boundSet = std::move(wanted);
         const unsigned gen = ++generation;
         closeSession(std::exchange(session, {}));
         setState(State::Binding);

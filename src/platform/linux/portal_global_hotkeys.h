@@ -8,7 +8,7 @@
 // the desktop decides the key in the end (the user may change it in the
 // keyboard settings). Any change of the set binds it again in a fresh
 // session, once per turn of the main loop, so replacing the quick key is
-// one re-bind. `Activated` for a bound id runs that shortcut's callback.
+// one re-bind, and a refused one that leaves the set as it was is none. `Activated` for a bound id runs that shortcut's callback.
 //
 // The only refusal is a shortcut this program already holds; the desktop's
 // verdict arrives later and is reported through onStateChanged.
