@@ -1,21 +1,17 @@
 #include "control/fixed_hotkeys.h"
 
-#include "control/main_window.h"
-
 namespace ts {
 
-std::vector<FixedHotkey> fixedHotkeys(WindowControl& windows, EventSink& events) {
+const std::vector<FixedHotkey>& fixedHotkeys() {
     constexpr unsigned ctrlShift = Shortcut::Ctrl | Shortcut::Shift;
-    auto mode = [&](const char* name) {
-        return [&windows, &events, name] { showMainAndEmit(windows, events, "hotkey:mode", name); };
+    static const std::vector<FixedHotkey> hotkeys = {
+        {{ctrlShift, "Space"}, HotkeyAction::Toggle},
+        {{ctrlShift, "1"}, HotkeyAction::ModeBoard},
+        {{ctrlShift, "2"}, HotkeyAction::ModeTasks},
+        {{ctrlShift, "3"}, HotkeyAction::ModeAi},
+        {{ctrlShift, "L"}, HotkeyAction::Lock},
     };
-    return {
-        {{ctrlShift, "Space"}, [&windows] { toggleMain(windows); }},
-        {{ctrlShift, "1"}, mode("board")},
-        {{ctrlShift, "2"}, mode("tasks")},
-        {{ctrlShift, "3"}, mode("ai")},
-        {{ctrlShift, "L"}, [&windows, &events] { showMainAndEmit(windows, events, "hotkey:lock", nullptr); }},
-    };
+    return hotkeys;
 }
 
 }  // namespace ts

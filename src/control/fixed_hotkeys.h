@@ -3,21 +3,19 @@
 //   Ctrl+Shift+1/2/3  show it; "hotkey:mode" with "board" / "tasks" / "ai"
 //   Ctrl+Shift+L      show it; "hotkey:lock" with null
 #pragma once
-#include <functional>
 #include <vector>
 
-#include "core/events.h"
+#include "control/hotkey_action.h"
 #include "platform/global_hotkeys.h"
-#include "platform/window_control.h"
 
 namespace ts {
 
 struct FixedHotkey {
     Shortcut shortcut;
-    std::function<void()> onPress;
+    HotkeyAction action;
 };
 
-// In the order above; the actions act on `windows` and `events`.
-std::vector<FixedHotkey> fixedHotkeys(WindowControl& windows, EventSink& events);
+// In the order above.
+const std::vector<FixedHotkey>& fixedHotkeys();
 
 }  // namespace ts

@@ -16,8 +16,25 @@ HotkeyControl::HotkeyControl(GlobalHotkeys& hotkeys, WindowControl& windows, Eve
     : hotkeys_(hotkeys), windows_(windows), events_(events) {}
 
 void HotkeyControl::registerFixedHotkeys() {
-    for (FixedHotkey& fixed : fixedHotkeys(windows_, events_))
-        hotkeys_.registerShortcut(fixed.shortcut, std::move(fixed.onPress));
+    for (const FixedHotkey& fixed : fixedHotkeys()) {
+        const HotkeyActionInfo& info = hotkeyActionInfo(fixed.action);
+        hotkeys_.registerShortcut(fixed.shortcut, [this, action = fixed.action] { perform(action); },
+                                  {info.id, info.description});
+    }
+}
+
+void HotkeyControl::perform(HotkeyAction action, const std::string& activationToken) {
+    if (!activationToken.empty()) quietly([&] { windows_.useActivationToken(activationToken); });
+    switch (action) {
+    case HotkeyAction::Toggle: toggleMain(windows_); break;
+    case HotkeyAction::ModeBoard: showMainAndEmit(windows_, events_, "hotkey:mode", "board"); break;
+    case HotkeyAction::ModeTasks: showMainAndEmit(windows_, events_, "hotkey:mode", "tasks"); break;
+    case HotkeyAction::ModeAi: showMainAndEmit(windows_, events_, "hotkey:mode", "ai"); break;
+    case HotkeyAction::Lock: showMainAndEmit(windows_, events_, "hotkey:lock", nullptr); break;
+    case HotkeyAction::Quick: openQuickWindow(); break;
+    }
+    // A token no window took (a toggle that hid the window) is let go.
+    if (!activationToken.empty()) quietly([&] { windows_.useActivationToken({}); });
 }
 
 void HotkeyControl::setupTray(Tray& tray, const std::filesystem::path& icon,
@@ -34,7 +51,8 @@ void HotkeyControl::setupQuickHotkey(const std::filesystem::path& baseDir, std::
 }
 
 void HotkeyControl::registerQuickShortcut(const std::string& accelerator) {
-    quick_.replace(hotkeys_, accelerator, [this] { openQuickWindow(); });
+    const HotkeyActionInfo& info = hotkeyActionInfo(HotkeyAction::Quick);
+    quick_.replace(hotkeys_, accelerator, [this] { openQuickWindow(); }, {info.id, info.description});
 }
 
 void HotkeyControl::openQuickWindow() {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "control/hotkey_action.h"
 #include "control/quick_hotkey.h"
 #include "core/command_registry.h"
 #include "core/events.h"
@@ -50,6 +51,11 @@ public:
 
     // Adds `set_quick_shortcut` {accelerator} and `hide_quick` (both UI).
     void registerShellCommands(CommandRegistry& registry);
+
+    // Does what the action's hotkey does. A non-empty activation token (the
+    // desktop's startup or activation id handed over with a command-line or
+    // shortcut-service request) lets the window that comes up take the focus.
+    void perform(HotkeyAction action, const std::string& activationToken = {});
 
     // The quick-input shortcut currently registered, if any.
     std::optional<Shortcut> quickShortcut() const { return quick_.current(); }

@@ -13,7 +13,7 @@ std::optional<Shortcut> QuickHotkey::current() const {
 }
 
 void QuickHotkey::replace(GlobalHotkeys& hotkeys, const std::string& accelerator,
-                          const std::function<void()>& onPress) {
+                          const std::function<void()>& onPress, const ShortcutPurpose& purpose) {
     Shortcut wanted;
     try {
         wanted = parseAccelerator(accelerator);
@@ -40,12 +40,12 @@ void QuickHotkey::replace(GlobalHotkeys& hotkeys, const std::string& accelerator
         }
     }
     try {
-        hotkeys.registerShortcut(wanted, onPress);
+        hotkeys.registerShortcut(wanted, onPress, purpose);
         shortcut_ = wanted;
     } catch (const HotkeyError& refusal) {
         if (previous) {
             try {
-                hotkeys.registerShortcut(*previous, onPress);
+                hotkeys.registerShortcut(*previous, onPress, purpose);
                 shortcut_ = previous;
             } catch (const HotkeyError&) {
                 // Both refused: no quick shortcut until a later one succeeds.

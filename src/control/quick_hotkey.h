@@ -25,8 +25,9 @@ public:
     //   "内部状態を取得できません" (the state is busy: a registration called
     //     back into another one on the same thread, which would deadlock)
     //   "このキーは他のアプリが使用中の可能性があります ({refusal})"
+    // `purpose` goes with every registration to the service.
     void replace(GlobalHotkeys& hotkeys, const std::string& accelerator,
-                 const std::function<void()>& onPress);
+                 const std::function<void()>& onPress, const ShortcutPurpose& purpose = {});
 
 private:
     mutable std::mutex mutex_;

@@ -31,6 +31,15 @@ inline std::string shortcutText(const Shortcut& s) {
     return text + s.key;
 }
 
+// What a shortcut is for, for services that list the program's shortcuts to
+// the user (the desktop's keyboard settings): a stable id, so the user's own
+// choice of keys survives a restart, and a short description. Services that
+// only grab keys ignore it.
+struct ShortcutPurpose {
+    std::string id;
+    std::string description;
+};
+
 // A shortcut the service refuses; what() describes why.
 class HotkeyError : public std::runtime_error {
 public:
@@ -45,7 +54,8 @@ public:
     // auto-repeats) to onPress. Throws HotkeyError when the combination is
     // already held by this program or by another one, or the keyboard has no
     // such key; nothing is registered then.
-    virtual void registerShortcut(const Shortcut& shortcut, std::function<void()> onPress) = 0;
+    virtual void registerShortcut(const Shortcut& shortcut, std::function<void()> onPress,
+                                  const ShortcutPurpose& purpose = {}) = 0;
 
     // Stops delivering the shortcut. A shortcut that is not registered is
     // ignored.

@@ -22,6 +22,12 @@ public:
     virtual void focus(const std::string& label) = 0;
     // Centres the window on the screen it is on.
     virtual void centre(const std::string& label) = 0;
+
+    // The desktop's startup or activation id that came with a request from
+    // outside (a second launch, the shortcut service). The next focus() of
+    // any window presents it with this id, so focus-stealing prevention lets
+    // it through; an empty token lets go of one that no window used.
+    virtual void useActivationToken(const std::string& token) { (void)token; }
 };
 
 }  // namespace ts

@@ -95,6 +95,23 @@ void AppWindow::focus() {
     gtk_window_present_with_time(window_, now);
 }
 
+void AppWindow::focusWithStartupId(const std::string& startupId) {
+    // The id records the time of the user's request after "_TIME"; the window
+    // manager weighs that time against the user's last action elsewhere.
+    guint32 time = GDK_CURRENT_TIME;
+    if (auto at = startupId.rfind("_TIME"); at != std::string::npos) {
+        const std::string digits = startupId.substr(at + 5);
+        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos)
+            time = static_cast<guint32>(std::stoull(digits.substr(0, 10)));
+    }
+    gtk_window_set_startup_id(window_, startupId.c_str());
+    if (time == GDK_CURRENT_TIME) {
+        focus();
+        return;
+    }
+    gtk_window_present_with_time(window_, time);
+}
+
 void AppWindow::centre() {
     GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
     GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_));

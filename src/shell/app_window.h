@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "shell/document_view.h"
 #include "shell/window_spec.h"
@@ -36,6 +37,9 @@ public:
     void show();
     void hide();
     void focus();
+    // Presents the window with the desktop's startup or activation id of
+    // the request that brought it up, and ends that startup sequence.
+    void focusWithStartupId(const std::string& startupId);
     void centre();
 
     // The document's own operations.

@@ -93,6 +93,10 @@ BuiltinOperations::BuiltinOperations(WindowSet& windows, EventSink& events, Auto
     };
 }
 
+void BuiltinOperations::addQuery(const std::string& op, std::function<Json()> answer) {
+    immediate_[op] = [answer = std::move(answer)](AppWindow&, DocumentView&, const Json&) { return answer(); };
+}
+
 bool BuiltinOperations::run(DocumentView& from, const std::string& op, const Json& args, const Responder& respond) {
     const auto immediate = immediate_.find(op);
     const auto deferred = deferred_.find(op);

@@ -25,6 +25,9 @@ public:
     // False when `op` is not a built-in operation (nothing is answered then).
     bool run(DocumentView& from, const std::string& op, const Json& args, const Responder& respond);
 
+    // Adds an operation without arguments that answers `answer()`.
+    void addQuery(const std::string& op, std::function<Json()> answer);
+
 private:
     // Answers synchronously with its value or throws CommandError.
     using Immediate = std::function<Json(AppWindow&, DocumentView&, const Json& args)>;

@@ -5,8 +5,11 @@
 #include <webkit2/webkit2.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "browser/gtk/ai_web_windows_gtk.h"
 #include "browser/gtk/browser_pane_gtk.h"
@@ -14,6 +17,8 @@
 #include "core/command_registry.h"
 #include "platform/app_icon.h"
 #include "platform/linux/appindicator_tray.h"
+#include "platform/linux/portal_global_hotkeys.h"
+#include "platform/linux/wayland_session.h"
 #include "platform/linux/x11_global_hotkeys.h"
 #include "platform/linux/xdg_autostart.h"
 #include "shell/app_identity.h"
@@ -36,6 +41,18 @@
 namespace ts::shell {
 namespace {
 
+// How long start-up waits for the desktop to say whether it offers the
+// global-shortcuts portal (Wayland sessions only).
+constexpr int kPortalWaitMs = 2000;
+
+// The desktop's id for this launch: a startup-notification id (X11) or an
+// activation token (Wayland), whichever it handed over.
+std::string launchToken() {
+    for (const char* name : {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"})
+        if (const char* value = std::getenv(name); value && *value) return value;
+    return {};
+}
+
 class Shell {
 public:
     explicit Shell(bool automation) : automation_(automation) {
@@ -48,6 +65,7 @@ public:
         g_signal_connect(app_, "activate", G_CALLBACK(+[](GApplication*, gpointer self) {
                              static_cast<Shell*>(self)->activate();
                          }), this);
+        addActions();
     }
 
     int run() {
@@ -55,7 +73,79 @@ public:
         return status_ != 0 ? status_ : status;
     }
 
+    // A launch with an action: handed to the running program, whose window
+    // may take the focus with this launch's token; or, when none runs, this
+    // process becomes the program and performs the action once it is ready.
+    int runAction(HotkeyAction action) {
+        GError* error = nullptr;
+        if (!g_application_register(app_, nullptr, &error)) {
+            fail(error->message);
+            g_error_free(error);
+            return status_;
+        }
+        if (g_application_get_is_remote(app_)) {
+            const std::string id = hotkeyActionInfo(action).id;
+            g_action_group_activate_action(G_ACTION_GROUP(app_), id.c_str(),
+                                           g_variant_new_string(launchToken().c_str()));
+            g_dbus_connection_flush_sync(g_application_get_dbus_connection(app_), nullptr, nullptr);
+            return 0;
+        }
+        // GTK takes a startup id of its own launch itself.
+        pending_.emplace_back(action, std::string());
+        return run();
+    }
+
 private:
+    // One application action per hotkey action ("quick", "toggle",
+    // "mode-board", ...), its parameter the launch's activation token.
+    void addActions() {
+        for (const HotkeyActionInfo& info : hotkeyActions()) {
+            GSimpleAction* action = g_simple_action_new(info.id.c_str(), G_VARIANT_TYPE_STRING);
+            g_signal_connect(action, "activate", G_CALLBACK(+[](GSimpleAction* a, GVariant* token, gpointer self) {
+                                 auto found = hotkeyActionById(g_action_get_name(G_ACTION(a)));
+                                 if (found) static_cast<Shell*>(self)->request(*found, g_variant_get_string(token, nullptr));
+                             }), this);
+            g_action_map_add_action(G_ACTION_MAP(app_), G_ACTION(action));
+            g_object_unref(action);
+        }
+    }
+
+    // Performs an action from outside now, or once both documents have
+    // loaded (an event sent before would reach no listener).
+    void request(HotkeyAction action, const std::string& token) {
+        if (failed_) return;
+        if (!ready_) {
+            pending_.emplace_back(action, token);
+            return;
+        }
+        control_->perform(action, token);
+    }
+
+    void becomeReady() {
+        ready_ = true;
+        for (auto& [action, token] : std::exchange(pending_, {})) control_->perform(action, token);
+    }
+
+    // Hotkeys through the desktop's shortcut portal in a Wayland session that
+    // offers it; X grabs otherwise.
+    std::unique_ptr<GlobalHotkeys> createHotkeys() {
+        if (!isWaylandSession()) {
+            reach_ = "everywhere";
+        } else if (GDBusConnection* bus = g_application_get_dbus_connection(app_);
+                   PortalGlobalHotkeys::offeredOn(bus, kAppId, kPortalWaitMs)) {
+            reach_ = "portal";
+            auto portal = std::make_unique<PortalGlobalHotkeys>(
+                bus, [this](const std::string& token) { windows_.useActivationToken(token); });
+            portal->onStateChanged([this](PortalGlobalHotkeys::State state, const std::string&) {
+                reach_ = state == PortalGlobalHotkeys::State::Failed ? "limited" : "portal";
+            });
+            return portal;
+        } else {
+            reach_ = "limited";
+        }
+        return std::make_unique<X11GlobalHotkeys>(gdk_display_get_name(gdk_display_get_default()));
+    }
+
     // Services, hotkeys and commands, in the primary instance only (the guard
     // has already handed a second launch to the running program by now).
     void startServices() {
@@ -71,7 +161,7 @@ private:
         commands_ = std::make_unique<CommandSet>(*events_, browserPane_.get(), aiWindows_.get());
         autostart_ = std::make_unique<XdgAutostart>();
         try {
-            hotkeys_ = std::make_unique<X11GlobalHotkeys>(gdk_display_get_name(gdk_display_get_default()));
+            hotkeys_ = createHotkeys();
             control_ = std::make_unique<HotkeyControl>(*hotkeys_, windows_, *events_);
             control_->registerFixedHotkeys();
         } catch (const std::exception& e) {
@@ -82,6 +172,7 @@ private:
         control_->registerShellCommands(commands_->registry());
         quit_ = std::make_unique<QuitSequence>(windows_, [this] { finish(); });
         builtins_ = std::make_unique<BuiltinOperations>(windows_, *events_, *autostart_, *quit_);
+        builtins_->addQuery("hotkeys:reach", [this] { return Json(reach_); });
         bridge_ = std::make_unique<Bridge>(commands_->registry(), *builtins_, pool_, *queue_);
         for (int signal : {SIGTERM, SIGINT})
             g_unix_signal_add(signal, +[](gpointer self) -> gboolean {
@@ -150,7 +241,9 @@ private:
         }
         // "quick" loads once "main" has, so that the first paint of "main"
         // does not share the web process with a second document.
-        windows_.find("main")->view().load([this] { windows_.find("quick")->view().load(); });
+        windows_.find("main")->view().load([this] {
+            windows_.find("quick")->view().load([this] { becomeReady(); });
+        });
     }
 
     void quit() {
@@ -187,6 +280,9 @@ private:
     int status_ = 0;
     bool failed_ = false;
     bool started_ = false;
+    bool ready_ = false;  // both documents loaded
+    std::vector<std::pair<HotkeyAction, std::string>> pending_;
+    std::string reach_ = "everywhere";
 
     WorkerPool pool_;
     WindowSet windows_;
@@ -197,7 +293,7 @@ private:
     std::unique_ptr<CommandSet> commands_;
     std::unique_ptr<XdgAutostart> autostart_;
     WindowStates savedStates_;
-    std::unique_ptr<X11GlobalHotkeys> hotkeys_;
+    std::unique_ptr<GlobalHotkeys> hotkeys_;
     std::unique_ptr<HotkeyControl> control_;
     std::unique_ptr<QuitSequence> quit_;
     std::unique_ptr<BuiltinOperations> builtins_;
@@ -209,15 +305,15 @@ private:
 
 }  // namespace
 
-int runShell(bool automation) {
+int runShell(const LaunchOptions& options) {
     // Global key grabs and always-on-top need X11 (XWayland under Wayland).
     gdk_set_allowed_backends("x11");
     g_set_prgname(kProgramName);
     g_set_application_name(kProductName);
     // The shell lives until the process ends; worker threads may still be
     // inside a network call then, so nothing is torn down behind them.
-    auto* shell = new Shell(automation);
-    return shell->run();
+    auto* shell = new Shell(options.automation);
+    return options.action ? shell->runAction(*options.action) : shell->run();
 }
 
 }  // namespace ts::shell

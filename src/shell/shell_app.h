@@ -7,19 +7,30 @@
 // shortcuts); the command handler; then, in the running loop, the windows
 // "main" and "quick", the document in both, the tray and the quick-input
 // hotkey. A second launch hands over to the running program, which shows
-// and focuses "main", and exits 0 without a window.
+// and focuses "main", and exits 0 without a window. A launch with an action
+// (`--quick`, `--mode task`, ...) hands the action, with the desktop's
+// startup or activation id, to the running program instead, or starts the
+// program and performs it once both documents are loaded.
+//
+// Hotkeys: in a Wayland session whose desktop offers the global-shortcuts
+// portal, the six hotkeys are bound there and nothing is grabbed on X;
+// otherwise they are X grabs. The document asks which with the operation
+// "hotkeys:reach": "everywhere" (X session), "portal", or "limited" (a
+// Wayland session without a working portal: grabs only see keys over the
+// program's own windows).
 //
 // A fixed hotkey or the tray that cannot be set up ends start-up with
 // "error while running Tessarindo: <reason>" on standard error and exit
 // status 1. The tray's quit item and SIGTERM/SIGINT run the quit sequence,
 // then the window state is written and the program exits 0.
 #pragma once
+#include "control/launch_options.h"
 
 namespace ts::shell {
 
 // Runs the program on the calling thread, which becomes the UI thread, and
-// returns its exit status. `automation` allows a WebDriver session to drive
-// the main and quick documents (see automation.h); off, none can.
-int runShell(bool automation = false);
+// returns its exit status. `options.automation` allows a WebDriver session
+// to drive the main and quick documents (see automation.h); off, none can.
+int runShell(const LaunchOptions& options = {});
 
 }  // namespace ts::shell

@@ -1,5 +1,7 @@
 #include "shell/window_set.h"
 
+#include <utility>
+
 namespace ts::shell {
 
 AppWindow& WindowSet::add(std::unique_ptr<AppWindow> window) {
@@ -33,7 +35,20 @@ void WindowSet::hide(const std::string& label) {
 }
 
 void WindowSet::focus(const std::string& label) {
-    if (AppWindow* w = find(label)) w->focus();
+    AppWindow* w = find(label);
+    if (!w) return;
+    if (activationToken_.empty())
+        w->focus();
+    else
+        w->focusWithStartupId(std::exchange(activationToken_, {}));
+}
+
+void WindowSet::useActivationToken(const std::string& token) {
+    // A token nobody used still ends its startup sequence, so the desktop
+    // stops showing the launch as busy.
+    if (!activationToken_.empty() && token != activationToken_)
+        gdk_notify_startup_complete_with_id(activationToken_.c_str());
+    activationToken_ = token;
 }
 
 void WindowSet::centre(const std::string& label) {

@@ -24,9 +24,11 @@ public:
     void hide(const std::string& label) override;
     void focus(const std::string& label) override;
     void centre(const std::string& label) override;
+    void useActivationToken(const std::string& token) override;
 
 private:
     std::vector<std::unique_ptr<AppWindow>> windows_;
+    std::string activationToken_;  // for the next focus(), if any
 };
 
 }  // namespace ts::shell

@@ -90,6 +90,49 @@ TEST(HotkeyControl, FixedHotkeysAndTrayActOnTheMainWindow) {
     }
 }
 
+TEST(HotkeyControl, ActionsFromOutsideDoWhatTheirHotkeyDoesWithTheToken) {
+    struct Case {
+        HotkeyAction action;
+        std::string token;
+        Log windowCalls;
+        Events events;
+    };
+    const Case cases[] = {
+        {HotkeyAction::Toggle, "", kToggleHides, {}},
+        {HotkeyAction::ModeTasks, "", kShowMain, {{"hotkey:mode", "tasks"}}},
+        {HotkeyAction::Toggle, "id_TIME42", {"token id_TIME42", "isVisible main", "hide main", "token "}, {}},
+        {HotkeyAction::ModeBoard, "t", {"token t", "show main", "focus main", "token "}, {{"hotkey:mode", "board"}}},
+        {HotkeyAction::ModeAi, "t", {"token t", "show main", "focus main", "token "}, {{"hotkey:mode", "ai"}}},
+        {HotkeyAction::Lock, "t", {"token t", "show main", "focus main", "token "}, {{"hotkey:lock", nullptr}}},
+        {HotkeyAction::Quick, "t",
+         {"token t", "isVisible quick", "centre quick", "show quick", "focus quick", "token "},
+         {{"quick:open", nullptr}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(hotkeyActionInfo(c.action).id + " " + c.token);
+        Program p;
+        p.clear();
+        p.control.perform(c.action, c.token);
+        EXPECT_EQ(p.windows.log, c.windowCalls);
+        EXPECT_EQ(p.events.emitted, c.events);
+    }
+}
+
+TEST(HotkeyControl, EveryHotkeyIsRegisteredWithItsPurpose) {
+    Program p;
+    p.control.registerQuickShortcut("Alt+Q");
+    std::map<std::string, std::pair<std::string, std::string>> purposes;
+    for (const auto& [text, purpose] : p.hotkeys.purposes) purposes[text] = {purpose.id, purpose.description};
+    EXPECT_EQ(purposes, (std::map<std::string, std::pair<std::string, std::string>>{
+                            {"Ctrl+Shift+Space", {"toggle", "表示 / 非表示"}},
+                            {"Ctrl+Shift+1", {"mode-board", "BOARD を最前面に出す"}},
+                            {"Ctrl+Shift+2", {"mode-tasks", "TASK を開く"}},
+                            {"Ctrl+Shift+3", {"mode-ai", "AI を開く"}},
+                            {"Ctrl+Shift+L", {"lock", "内容を隠す"}},
+                            {"Alt+Q", {"quick", "クイック入力"}},
+                        }));
+}
+
 TEST(HotkeyControl, TrayShowsIconTooltipAndMenu) {
     Program p;
     const TraySpec& spec = *p.tray.created;

@@ -76,9 +76,10 @@ TEST(QuickHotkey, ReplacesWithRollback) {
 class ReentrantHotkeys : public FakeGlobalHotkeys {
 public:
     std::function<void()> whileRegistering;
-    void registerShortcut(const Shortcut& s, std::function<void()> onPress) override {
+    void registerShortcut(const Shortcut& s, std::function<void()> onPress,
+                          const ShortcutPurpose& purpose = {}) override {
         if (auto hook = std::exchange(whileRegistering, nullptr)) hook();
-        FakeGlobalHotkeys::registerShortcut(s, std::move(onPress));
+        FakeGlobalHotkeys::registerShortcut(s, std::move(onPress), purpose);
     }
 };
 

@@ -16,18 +16,23 @@ public:
     std::set<std::string> takenElsewhere;  // shortcutText() of refused shortcuts
     std::vector<std::string> log;          // "register X", "unregister X"
 
-    void registerShortcut(const Shortcut& shortcut, std::function<void()> onPress) override {
+    std::map<std::string, ShortcutPurpose> purposes;  // by shortcutText()
+
+    void registerShortcut(const Shortcut& shortcut, std::function<void()> onPress,
+                          const ShortcutPurpose& purpose = {}) override {
         std::string text = shortcutText(shortcut);
         log.push_back("register " + text);
         if (held_.contains(text)) throw HotkeyError(text + " is already registered by this program");
         if (takenElsewhere.contains(text)) throw HotkeyError(text + " is already taken by another program");
         held_[text] = std::move(onPress);
+        purposes[text] = purpose;
     }
 
     void unregisterShortcut(const Shortcut& shortcut) override {
         std::string text = shortcutText(shortcut);
         log.push_back("unregister " + text);
         held_.erase(text);
+        purposes.erase(text);
     }
 
     std::set<std::string> held() const {

@@ -24,6 +24,7 @@ public:
     void hide(const std::string& label) override { set(label, "hide", false); }
     void focus(const std::string& label) override { log.push_back("focus " + label); }
     void centre(const std::string& label) override { log.push_back("centre " + label); }
+    void useActivationToken(const std::string& token) override { log.push_back("token " + token); }
 
 private:
     void set(const std::string& label, const std::string& op, bool shown) {

@@ -206,7 +206,8 @@ X11GlobalHotkeys::~X11GlobalHotkeys() {
     XCloseDisplay(impl_->display);
 }
 
-void X11GlobalHotkeys::registerShortcut(const Shortcut& shortcut, std::function<void()> onPress) {
+void X11GlobalHotkeys::registerShortcut(const Shortcut& shortcut, std::function<void()> onPress,
+                                        const ShortcutPurpose&) {
     const std::string text = shortcutText(shortcut);
     KeySym sym = keysymFor(shortcut.key);
     KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(impl_->display, sym);

@@ -25,7 +25,8 @@ public:
     X11GlobalHotkeys(const X11GlobalHotkeys&) = delete;
     X11GlobalHotkeys& operator=(const X11GlobalHotkeys&) = delete;
 
-    void registerShortcut(const Shortcut& shortcut, std::function<void()> onPress) override;
+    void registerShortcut(const Shortcut& shortcut, std::function<void()> onPress,
+                          const ShortcutPurpose& purpose = {}) override;
     void unregisterShortcut(const Shortcut& shortcut) override;
 
     // Makes a round trip to the server and handles every event that came

@@ -23,3 +23,8 @@ export const openDialog = (options: OpenDialogOptions) =>
 
 /** Tells the shell that this document is ready for the program to exit. */
 export const quitReady = () => invoke<null>('app:quit_ready');
+
+/** Where the global hotkeys reach: everywhere (X session), through the desktop's
+ *  shortcut portal, or only over the program's own windows ("limited"). */
+export type HotkeyReach = 'everywhere' | 'portal' | 'limited';
+export const hotkeyReach = () => invoke<HotkeyReach>('hotkeys:reach');

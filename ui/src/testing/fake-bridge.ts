@@ -28,6 +28,8 @@ export interface FakeOptions {
   imageFiles?: Record<string, { data: string; mime: string }>;
   /** The answer of the file-open dialog. */
   dialogAnswer?: string | string[] | null;
+  /** The answer of `hotkeys:reach` ("everywhere" when left out). */
+  hotkeyReach?: string;
 }
 
 export interface FakeWindow {
@@ -234,6 +236,7 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     'autostart:enable': [[], () => void (state.autostart = true)],
     'autostart:disable': [[], () => void (state.autostart = false)],
     'dialog:open': [[], () => options.dialogAnswer ?? null],
+    'hotkeys:reach': [[], () => options.hotkeyReach ?? 'everywhere'],
     'app:quit_ready': [[], () => void state.quitReady++],
   };
 
