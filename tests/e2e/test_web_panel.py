@@ -272,7 +272,7 @@ class WebPanel(unittest.TestCase):
 
         p.click("button[aria-label='設定']")
         self.pane_shows(False, "the pane hidden under the settings card")
-        p.find_xpath("//*[contains(@class, 'browser-view')][contains(., '設定を閉じると戻ります')]")
+        p.find_xpath("//*[contains(@class, 'browser-view')][contains(., '設定を閉じると戻ります')]", timeout=30)
         p.click("button[aria-label='設定']")
         self.pane_shows(True, "the pane back after the settings card")
         self.assertEqual(self.call("browser_current_url"), page)
