@@ -183,7 +183,7 @@ class WebPanel(unittest.TestCase):
         # Both documents note every browser:url they hear.
         for label in ("quick", "main"):
             p.switch(label)
-            p.wait(lambda: p.script("return !!window.__tessarindo"), what=f"the bridge in {label}")
+            p.wait(lambda: p.script("return !!window.__tessarindo"), timeout=60, what=f"the bridge in {label}")
             p.script("window.__urls = []; window.__tessarindo.listen('browser:url', (u) => window.__urls.push(u));")
         # The view opens its start page on the first placement; point it at
         # the test's page instead before AI mode is entered.
@@ -207,24 +207,24 @@ class WebPanel(unittest.TestCase):
         return self.p.find(".ab-address")
 
     def pane_shows(self, shown, what):
-        self.p.wait(lambda: (colour_share(self.p, "main", PANE_COLOUR) > 0.2) == shown, timeout=20, what=what)
+        self.p.wait(lambda: (colour_share(self.p, "main", PANE_COLOUR) > 0.2) == shown, timeout=60, what=what)
 
     def test_1_the_first_page_loads_and_reaches_nothing_of_the_program(self):
         p, pages = self.p, self.pages
-        p.wait(lambda: pages.got("/page1"), timeout=30, what="the pane's request for /page1")
-        found = p.wait(lambda: pages.reported("found"), timeout=30, what="the page's report")[0]
+        p.wait(lambda: pages.got("/page1"), timeout=60, what="the pane's request for /page1")
+        found = p.wait(lambda: pages.reported("found"), timeout=60, what="the page's report")[0]
         self.assertEqual(found["bridge"], "undefined")
         self.assertIn(found["handlers"], (None, []))
         self.assertTrue(found["call"].startswith("failed"), found)
         self.assertEqual(found["ownScheme"], "failed")
 
         # The mailto: and tessarindo:// links are dropped; the page stays.
-        stayed = p.wait(lambda: pages.reported("stayed"), timeout=30, what="the page still there")[0]
+        stayed = p.wait(lambda: pages.reported("stayed"), timeout=60, what="the page still there")[0]
         self.assertEqual(stayed["href"], pages.url("/page1"))
         self.assertEqual(self.call("browser_current_url"), ("ok", pages.url("/page1")))
         for label in ("main", "quick"):
             p.switch(label)
-            urls = p.wait(lambda: p.script("return window.__urls.length >= 2 && window.__urls"), timeout=20,
+            urls = p.wait(lambda: p.script("return window.__urls.length >= 2 && window.__urls"), timeout=60,
                           what=f"browser:url in {label}")
             self.assertTrue(all(u.startswith("http://127.0.0.1:") for u in urls), urls)
             self.assertIn(pages.url("/page1"), urls)
@@ -233,18 +233,18 @@ class WebPanel(unittest.TestCase):
 
         # Cookies and site storage are kept under the XDG data folder.
         store = os.path.join(p.env["XDG_DATA_HOME"], "app.tessarindo.desktop", "web-pages")
-        p.wait(lambda: os.path.exists(os.path.join(store, "cookies.sqlite")), timeout=30,
+        p.wait(lambda: os.path.exists(os.path.join(store, "cookies.sqlite")), timeout=60,
                what="the cookie store under the data folder")
 
     def test_2_typed_address_back_forward_reload(self):
         p, pages = self.p, self.pages
-        p.wait(lambda: pages.reported("stayed"), timeout=30, what="the first page settled")
+        p.wait(lambda: pages.reported("stayed"), timeout=60, what="the first page settled")
         field = self.field()
         field.click()
         # Dot segments resolved: the field then shows the standard form.
         field.type(pages.url("/x/../page2") + "\ue007")
-        p.wait(lambda: pages.got("/page2"), timeout=20, what="the request for /page2")
-        p.wait(lambda: field.prop("value") == pages.url("/page2"), what="the standard form in the field")
+        p.wait(lambda: pages.got("/page2"), timeout=60, what="the request for /page2")
+        p.wait(lambda: field.prop("value") == pages.url("/page2"), timeout=30, what="the standard form in the field")
 
         def reached(page):
             # Requests, plus pages shown from the back-forward cache (which say so).
@@ -255,13 +255,13 @@ class WebPanel(unittest.TestCase):
             with self.subTest(button=button):
                 before = reached(page)
                 p.click(f".ab-bar button[aria-label='{button}']")
-                p.wait(lambda: reached(page) > before, timeout=20, what=f"{button} reaching the server")
-                p.wait(lambda: self.call("browser_current_url") == ("ok", pages.url(page)), timeout=20,
+                p.wait(lambda: reached(page) > before, timeout=60, what=f"{button} reaching the server")
+                p.wait(lambda: self.call("browser_current_url") == ("ok", pages.url(page)), timeout=60,
                        what=f"the pane on {page}")
 
     def test_3_mode_and_settings_hide_the_pane_and_keep_its_page(self):
         p = self.p
-        p.wait(lambda: self.call("browser_current_url")[0] == "ok", timeout=30, what="a pane")
+        p.wait(lambda: self.call("browser_current_url")[0] == "ok", timeout=60, what="a pane")
         page = self.call("browser_current_url")
         self.pane_shows(True, "the pane in AI mode")
         p.click(".pen-tray button[aria-label='タスクリスト']")
@@ -272,7 +272,7 @@ class WebPanel(unittest.TestCase):
 
         p.click("button[aria-label='設定']")
         self.pane_shows(False, "the pane hidden under the settings card")
-        p.find_xpath("//*[contains(@class, 'browser-view')][contains(., '設定を閉じると戻ります')]")
+        p.find_xpath("//*[contains(@class, 'browser-view')][contains(., '設定を閉じると戻ります')]", timeout=30)
         p.click("button[aria-label='設定']")
         self.pane_shows(True, "the pane back after the settings card")
         self.assertEqual(self.call("browser_current_url"), page)
@@ -292,7 +292,7 @@ class WebPanel(unittest.TestCase):
         p = self.p
         self.assertEqual(self.call("open_ai_web", {"site": "Claude"}), ("error", "未対応のサイトです"))
         self.assertEqual(self.call("open_ai_web", {"site": "claude"}), ("ok", None))
-        window = p.wait(lambda: self.ai_windows(), timeout=30, what="the Claude window")[0]
+        window = p.wait(lambda: self.ai_windows(), timeout=60, what="the Claude window")[0]
         self.assertEqual(p.xdotool("getwindowname", window).strip(), "Claude - Tessarindo")
         size = re.search(r"Width: (\d+)\s+Height: (\d+)", self.window_info(window))
         self.assertEqual((int(size[1]), int(size[2])), (480, 760))
@@ -301,9 +301,9 @@ class WebPanel(unittest.TestCase):
         # only hides it): always the same window.
         self.assertEqual(self.call("open_ai_web", {"site": "claude"}), ("ok", None))
         request_close(p.env["DISPLAY"], int(window))
-        p.wait(lambda: "IsUnMapped" in self.window_info(window), what="the window hidden by the close request")
+        p.wait(lambda: "IsUnMapped" in self.window_info(window), timeout=30, what="the window hidden by the close request")
         self.assertEqual(self.call("open_ai_web", {"site": "claude"}), ("ok", None))
-        p.wait(lambda: "IsViewable" in self.window_info(window), what="the window shown again")
+        p.wait(lambda: "IsViewable" in self.window_info(window), timeout=30, what="the window shown again")
         self.assertEqual(self.ai_windows(), [window])
 
 

@@ -15,14 +15,18 @@ import { onBrowserUrl } from '../bridge/events';
 import { onOverlay } from '../page-events';
 import { appStore, useApp } from '../store/app';
 import { failureText } from '../store/failure-text';
+import type { AppState } from '../store/records';
 import '../ai/ai-view.css';
 
 const HANDED_OVER = 'BOARD の文章をコピーしました。Ctrl+V で貼れます';
 const MEMO_COPIED = 'メモをコピーしました。Ctrl+V で貼れます';
 
+const activeMemoText = (s: AppState) => s.memos.find((m) => m.id === s.activeMemoId)?.content ?? '';
+
 export function AiView() {
   const mode = useApp((s) => s.mode);
-  const memoText = useApp((s) => s.memos.find((m) => m.id === s.activeMemoId)?.content ?? '');
+  // A boolean, so typing in the memo does not redraw this view.
+  const canCopyMemo = useApp((s) => trimText(activeMemoText(s)) !== '');
   const [address, setAddress] = useState(START_PAGE);
   const [editing, setEditing] = useState(false);
   const [overlayOpen, setOverlayOpen] = useState(false);
@@ -115,8 +119,8 @@ export function AiView() {
           type="button"
           class="ab-chip ab-copy"
           title="開いているメモをコピーします。AI の入力欄で Ctrl+V"
-          disabled={trimText(memoText) === ''}
-          onClick={() => copyToClipboard(memoText, MEMO_COPIED, setInfo)}
+          disabled={!canCopyMemo}
+          onClick={() => copyToClipboard(activeMemoText(appStore.get()), MEMO_COPIED, setInfo)}
         >
           メモをコピー
         </button>
