@@ -28,9 +28,10 @@ using Dispatch = std::function<void(DocumentView& from, const std::string& cmd, 
 
 class DocumentView {
 public:
-    // `related`, when given, shares its web process with the new view.
-    // `automated` builds it as a view a WebDriver session may drive (the
-    // context must allow automation).
+    // `related`, when given, shares its web process with the new view and
+    // decides whether it is an automation view. Otherwise `automated` builds
+    // it as a view a WebDriver session may drive (the context must allow
+    // automation).
     DocumentView(WebKitWebContext* context, DocumentView* related, std::string label, Dispatch dispatch,
                  bool automated = false);
     DocumentView(const DocumentView&) = delete;

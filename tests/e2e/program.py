@@ -13,18 +13,21 @@ WebDriver protocol is plain JSON over HTTP on 127.0.0.1.
         p.xdotool("key", "--clearmodifiers", "ctrl+shift+2")
         p.window_geometry("main")                  # (x, y, width, height) on X
 
-Program(config=None, files=None, keyring=True, screen=(1280, 800), automation=True)
+Program(config=None, files=None, keyring=True, screen=(1280, 800), automation=True,
+        session_timeout=180)
     config   dict (written as JSON, which is YAML) or text for config.yaml
     files    {relative path: text or bytes} under the base folder, e.g.
              "tasks.yaml" or "boards/board-1.md"; written before the start
     The program is found in $TESSARINDO_BIN, the driver in $WEBKIT_DRIVER
     (default /usr/bin/WebKitWebDriver); the CTest helper sets both.
     automation=False starts the program without --automation: no session
-    can then be had, and entering raises RuntimeError.
+    can then be had, and entering raises RuntimeError once session_timeout
+    seconds have passed.
 
 Attributes: home, base_dir (XDG data home + "/Tessarindo", where config.yaml
 and, unless config names another dataDir, the data live), data_dir, env
-(DISPLAY, DBUS_SESSION_BUS_ADDRESS, HOME, XDG_*), pid (the program's).
+(DISPLAY, DBUS_SESSION_BUS_ADDRESS, HOME, XDG_*), pid (the program's),
+capabilities (what the session reports, e.g. browserName and browserVersion).
 
 Looking things up (everything that looks waits; nothing reads once):
     find(css, timeout=10)        first match, waiting until one is present
@@ -58,6 +61,7 @@ On a failed wait the message ends with the last lines the driver and the
 program wrote on standard error.
 """
 import base64
+import ctypes
 import json
 import os
 import re
@@ -125,6 +129,11 @@ class Element:
         return [Element(self._p, e[ELEMENT_KEY]) for e in found]
 
 
+def _die_with_parent():
+    """In the child: end when the test process ends, however it ends."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
 def _free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -132,7 +141,8 @@ def _free_port():
 
 
 class Program:
-    def __init__(self, config=None, files=None, keyring=True, screen=(1280, 800), automation=True):
+    def __init__(self, config=None, files=None, keyring=True, screen=(1280, 800), automation=True,
+                 session_timeout=180):
         self.program = os.environ.get("TESSARINDO_BIN", "")
         self.driver_bin = os.environ.get("WEBKIT_DRIVER", "/usr/bin/WebKitWebDriver")
         if not os.access(self.program, os.X_OK):
@@ -142,6 +152,7 @@ class Program:
         self.keyring = keyring
         self.screen = screen
         self.automation = automation
+        self.session_timeout = session_timeout
         self.pid = None
         self._procs = []
         self._logs = []
@@ -210,7 +221,8 @@ class Program:
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.screen[0]}x{self.screen[1]}x24",
-             "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+             "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=_die_with_parent)
         self._procs.append(xvfb)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -221,7 +233,8 @@ class Program:
 
     def _start_bus(self):
         bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], env=self.env,
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                               preexec_fn=_die_with_parent)
         self._procs.append(bus)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
         bus.stdout.close()
@@ -236,7 +249,7 @@ class Program:
         for _ in range(5):
             port = _free_port()
             driver = subprocess.Popen([self.driver_bin, f"--port={port}"], env=self.env,
-                                      stdout=log, stderr=subprocess.STDOUT)
+                                      stdout=log, stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
             self._base = f"http://127.0.0.1:{port}"
             deadline = time.monotonic() + 30
             while time.monotonic() < deadline and driver.poll() is None:
@@ -256,12 +269,13 @@ class Program:
             "webkitgtk:browserOptions": {"binary": self.program,
                                          "args": ["--automation"] if self.automation else []}}}}
         try:
-            reply = self._http("POST", "/session", caps, timeout=180)
+            reply = self._http("POST", "/session", caps, timeout=self.session_timeout)
         except OSError as error:
             raise RuntimeError(f"no WebDriver session: {error}\n{self.log_tail()}") from None
         if "error" in reply.get("value", {}):
             raise RuntimeError(f"no WebDriver session: {reply['value']}\n{self.log_tail()}")
         self._session = reply["value"]["sessionId"]
+        self.capabilities = reply["value"].get("capabilities", {})
         self.switch("main")
 
     def close(self):

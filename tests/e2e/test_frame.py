@@ -44,6 +44,10 @@ class Frame(unittest.TestCase):
         p.find(".window .surface")
         p.find(".window .pen-tray")
         self.assertEqual(p.script("return document.title"), "Tessarindo")
+        # The program names itself to the session (WebKit drops a zero micro
+        # version: 1.3.0 reads "1.3").
+        self.assertEqual(p.capabilities.get("browserName"), "Tessarindo")
+        self.assertRegex(p.capabilities.get("browserVersion", ""), r"^1\.3(\.0)?$")
 
     def test_markers_switch_the_visible_section(self):
         p = self.p

@@ -140,7 +140,11 @@ describe('main frame in Chromium', { timeout: 60_000 }, () => {
     await page.locator('.title-bar').waitFor();
     expect(await fake(page, (f) => f.window.drags)).toBe(0);
 
+    // The drag request is held until the press has ended, so its click comes
+    // within the 150 ms settle however slow the machine is.
+    await page.evaluate(() => window.__fake.hold('window:start_dragging'));
     await pressAndMove(4);
+    await page.evaluate(() => window.__fake.release('window:start_dragging'));
     await page.waitForFunction(() => window.__fake.window.drags === 1);
     await page.waitForTimeout(400);
     expect(await isCollapsed(page)).toBe(true);
