@@ -23,6 +23,10 @@ PROBE = None
 HERE = os.path.dirname(os.path.abspath(__file__))
 USAGE = "usage: tessarindo [--quick | --toggle | --mode board|task|ai | --lock]"
 
+# Start-up waits longer than other checks: on a loaded machine a program and
+# its web process may take a while to come up.
+STARTUP = 120
+
 # The six hotkeys as X keysym names, all with Ctrl+Shift.
 X_KEYS = ["space", "1", "2", "3", "l", "n"]
 
@@ -81,6 +85,11 @@ def start(desk, *args, env=None):
     return proc
 
 
+def window_of(desk, role):
+    """The program's window with that role, waiting for start-up."""
+    return wait_for(f"the {role} window", lambda: desk.windows_with_role(role), timeout=STARTUP)[0]
+
+
 def startup_id(desk, wid):
     return desk.run("xprop", "-id", wid, "_NET_STARTUP_ID", check=False)
 
@@ -92,16 +101,21 @@ class RunningProgram:
     env = {}
 
     @classmethod
+    def before_start(cls):
+        """What must be on the desktop before the program starts."""
+
+    @classmethod
     def start_program(cls):
         cls.desk = Desktop()
         cls.desk.env.update(cls.env)
+        cls.before_start()
         cls.desk.write_config(cls.config)
         cls.proc = cls.desk.start(PROBE)
-        cls.main = cls.desk.window("main")
-        cls.quick = cls.desk.window("quick")
+        cls.main = window_of(cls.desk, "main")
+        cls.quick = window_of(cls.desk, "quick")
         cls.state = wait_for("the probe's steps", lambda: cls.desk.probe("main").get("stepsDone")
-                             and cls.desk.probe("main"))
-        wait_for("the quick document", lambda: cls.desk.probe("quick"))
+                             and cls.desk.probe("main"), timeout=STARTUP)
+        wait_for("the quick document", lambda: cls.desk.probe("quick"), timeout=STARTUP)
 
     @classmethod
     def stop_program(cls):
@@ -213,12 +227,12 @@ class FirstLaunchWithAction(unittest.TestCase):
         desk = Desktop()
         proc = start(desk, "--quick")
         try:
-            quick = desk.window("quick")
-            wait_for("quick shown", lambda: desk.geometry(quick)["mapped"])
+            quick = window_of(desk, "quick")
+            wait_for("quick shown", lambda: desk.geometry(quick)["mapped"], timeout=STARTUP)
             wait_for("quick focused", lambda: desk.focused() == quick)
             wait_for("quick:open", lambda: desk.events("quick", "quick:open") == [None])
-            main = desk.window("main")
-            self.assertTrue(desk.geometry(main)["mapped"], "the program started as usual")
+            main = window_of(desk, "main")
+            wait_for("main shown: the program started as usual", lambda: desk.geometry(main)["mapped"])
             self.assertIsNone(proc.poll(), "the process became the program")
             self.assertEqual(stop(proc), 0)
         finally:
@@ -266,20 +280,15 @@ class PortalShortcuts(RunningProgram, unittest.TestCase):
                              {"cmd": "set_quick_shortcut", "args": {"accelerator": "Ctrl+Alt+K"}}]}
 
     @classmethod
+    def before_start(cls):
+        # The portal owns its name on the bus before the program asks.
+        cls.portal = FakePortal(cls.desk.env)
+
+    @classmethod
     def setUpClass(cls):
         cls.portal = None
         try:
-            # The portal owns its name on the bus before the program asks.
-            cls.desk = Desktop()
-            cls.desk.env.update(cls.env)
-            cls.portal = FakePortal(cls.desk.env)
-            cls.desk.write_config(cls.config)
-            cls.proc = cls.desk.start(PROBE)
-            cls.main = cls.desk.window("main")
-            cls.quick = cls.desk.window("quick")
-            cls.state = wait_for("the probe's steps", lambda: cls.desk.probe("main").get("stepsDone")
-                                 and cls.desk.probe("main"))
-            wait_for("the quick document", lambda: cls.desk.probe("quick"))
+            cls.start_program()
         except BaseException:
             cls.tearDownClass()
             raise
