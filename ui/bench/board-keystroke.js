@@ -3,8 +3,10 @@
 // of page lines and of keystrokes. The page text is replaced by that many
 // lines, then each keystroke inserts one character in the middle line through
 // the engine's own editing (as typing does) and waits for the layer to change
-// (drawn) and for its layout (laid out). Resolves with milliseconds
-// {lines, drawn: {median, p95, max}, laidOut: {median, p95, max}}.
+// (drawn) and for its layout (laid out). For comparison, the floor is the
+// same keystroke in a bare text input of the same size and style, outside the
+// board, with its layout. Resolves with milliseconds
+// {lines, drawn, laidOut, floor}, each {median, p95, max}.
 (async function boardKeystroke(lines, rounds) {
   const input = document.querySelector('.memo-input');
   const layer = document.querySelector('.memo-layer');
@@ -42,10 +44,28 @@
     laidOut.push(after - start);
     await frame();
   }
+  const bare = document.createElement('textarea');
+  bare.className = 'memo-text';
+  const box = input.getBoundingClientRect();
+  bare.style.cssText = `position:fixed;left:${box.left}px;top:${box.top}px;width:${box.width}px;height:${box.height}px;overflow-y:scroll`;
+  document.body.append(bare);
+  bare.value = text;
+  bare.focus();
+  bare.setSelectionRange(middle, middle);
+  await frame();
+  const floor = [];
+  for (let i = 0; i < rounds; i++) {
+    const start = performance.now();
+    document.execCommand('insertText', false, 'あ');
+    void bare.scrollTop;
+    floor.push(performance.now() - start);
+    await frame();
+  }
+  bare.remove();
   const stats = (list) => {
     const s = [...list].sort((a, b) => a - b);
     const at = (q) => +s[Math.min(s.length - 1, Math.floor(q * s.length))].toFixed(2);
     return { median: at(0.5), p95: at(0.95), max: +s[s.length - 1].toFixed(2) };
   };
-  return { lines, drawn: stats(drawn), laidOut: stats(laidOut) };
+  return { lines, drawn: stats(drawn), laidOut: stats(laidOut), floor: stats(floor) };
 })

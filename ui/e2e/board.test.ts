@@ -52,6 +52,44 @@ describe('memo board in Chromium', { timeout: 120_000 }, () => {
     await page.close();
   });
 
+  it('the rendering layer follows edits across its blocks of lines and ends as a fresh drawing would', async () => {
+    const lines = Array.from({ length: 200 }, (_, i) => (i % 9 === 0 ? '' : `${['# ', '- ', '> ', ''][i % 4]}行 ${i}`));
+    const page = await openBoard({ 1: lines.join('\n') });
+    // Each edit: [start, end, inserted text], applied through the engine's own editing.
+    const edits: Array<[number, number, string]> = [
+      [0, 0, '先頭\n'],
+      [500, 900, ''],
+      [300, 300, '\n\n- 追加\n# 見出し'],
+      [-1, -1, '\n'],
+      [10, 2000, 'まとめて'],
+      [0, -1, '全部\n置き換え'],
+    ];
+    const drawn = () =>
+      page.evaluate(() => {
+        const text = (document.querySelector('.memo-input') as HTMLTextAreaElement).value;
+        const shown = [...document.querySelectorAll('.memo-layer .ln')].map((l) => l.textContent!.replace(/\n$/, ''));
+        // Empty parts are drawn as a single space.
+        const expected = text.split('\n').map((l) => (/^([#＃]\s*|[-－ー–—]\s*(\[\s?\]\s*)?)$/u.test(l) ? `${l} ` : l || ' '));
+        return { same: JSON.stringify(shown) === JSON.stringify(expected), blocks: document.querySelectorAll('.ln-block').length };
+      });
+    expect(await drawn()).toMatchObject({ same: true });
+    for (const [start, end, insert] of edits) {
+      await editor(page).evaluate(
+        (el: HTMLTextAreaElement, [s, e, t]) => {
+          const at = (n: number) => (n < 0 ? el.value.length : Math.min(n, el.value.length));
+          el.focus();
+          el.setSelectionRange(at(s as number), at(e as number));
+          if (t) document.execCommand('insertText', false, t as string);
+          else document.execCommand('delete');
+        },
+        [start, end, insert],
+      );
+      await expect.poll(drawn).toMatchObject({ same: true });
+    }
+    expect((await drawn()).blocks).toBe(1);
+    await page.close();
+  });
+
   it('the folder panel adds, renames, removes and switches folders and pages', async () => {
     const page = await openBoard({ 1: '# 買い物\n牛乳', 2: '' });
     await button(page, 'フォルダ').click();
