@@ -289,9 +289,9 @@ describe('TASK mode in Chromium', { timeout: 60_000 }, () => {
   it('draws a long list a part at a time, more as it is scrolled', async () => {
     const page = await openTasks(Array.from({ length: 150 }, (_, i) => task(`t${i + 1}`, i + 1)));
     const rows = page.locator('.task-list .task-row');
-    await expect.poll(() => rows.count()).toBe(60);
+    await expect.poll(() => rows.count()).toBe(30);
     expect(await page.locator('.task-summary').innerText()).toContain('未完了 150 件');
-    for (const expected of [160, 150]) {
+    for (const expected of [90, 150, 150]) {
       await page.locator('.task-scroll').evaluate((e) => e.scrollTo(0, e.scrollHeight));
       await expect.poll(() => rows.count()).toBe(Math.min(expected, 150));
     }

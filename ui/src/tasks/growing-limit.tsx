@@ -3,8 +3,8 @@
 // one.
 import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 
-export const FIRST_ROWS = 60;
-export const MORE_ROWS = 100;
+export const FIRST_ROWS = 30;
+export const MORE_ROWS = 60;
 
 /** How many rows to draw, and the growth the list's end marker triggers. */
 export function useGrowingLimit(): [number, () => void] {

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { describeDue } from '../phrase';
 import type { Task } from '../store/records';
 import { groupOf, groupTasks, isOverdue, splitTasks } from './task-groups';
 
@@ -55,6 +56,20 @@ describe('list sequence and overdue', () => {
     const { open, done } = splitTasks(tasks);
     expect(open.map((t) => t.id)).toEqual(['z', 'b1', 'b3', 'c']);
     expect(done.map((t) => t.id)).toEqual(['a', 'b2']);
+  });
+
+  it('agrees with the due label\'s own overdue mark around the day and the hour', () => {
+    const dues = ['2025-07-08', '2025-07-09', '2025-07-10', '2025-7-9', '2025-07-09x', ''];
+    const times = [undefined, '', '00:00', '09:59', '10:00', '10:01', '23:59', '9:5'];
+    for (const due of dues) {
+      for (const dueTime of times) {
+        for (const allDay of [undefined, true, false]) {
+          const t = task('t', { due, dueTime, allDay });
+          const expected = !!due && describeDue(due, NOW, dueTime, allDay !== false).overdue;
+          expect(isOverdue(t, NOW), JSON.stringify({ due, dueTime, allDay })).toBe(expected);
+        }
+      }
+    }
   });
 
   it.each<[Partial<Task>, boolean]>([

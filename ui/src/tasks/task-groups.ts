@@ -1,6 +1,6 @@
 // How the tasks view arranges the list: open and done tasks in `order`
 // sequence, overdue tasks, and the five due groups.
-import { describeDue } from '../phrase';
+import { dueInstant } from '../phrase';
 import type { Task } from '../store/records';
 import { dayAfter } from './task-dates';
 
@@ -12,9 +12,17 @@ export function splitTasks(tasks: readonly Task[]): { open: Task[]; done: Task[]
   return { open: sorted.filter((t) => !t.done), done: sorted.filter((t) => t.done) };
 }
 
-/** A task without `allDay` counts as all-day. */
+/**
+ * What `describeDue` says of the task's due (a task without `allDay` counts
+ * as all-day), without building its label: this runs over the whole list on
+ * every change. A timed due is overdue once its moment has passed, an
+ * all-day one from the next day on.
+ */
 export function isOverdue(task: Task, now: Date): boolean {
-  return !!task.due && describeDue(task.due, now, task.dueTime, task.allDay !== false).overdue;
+  if (!task.due) return false;
+  const timed = task.allDay === false && !!task.dueTime;
+  const at = dueInstant(task.due, task.dueTime, !timed);
+  return at < (timed ? now : new Date(now.getFullYear(), now.getMonth(), now.getDate()));
 }
 
 export type GroupKey = 'overdue' | 'today' | 'week' | 'later' | 'none';
