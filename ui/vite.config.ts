@@ -3,15 +3,15 @@ import type { Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
 import preact from '@preact/preset-vite';
 
-// The font package declares every subset twice (WOFF2 and WOFF). The web
-// view reads WOFF2, so the WOFF copies are dropped before the style sheet is
-// built and never reach the bundle.
+// The font packages declare every face twice (WOFF2 and WOFF). The web view
+// reads WOFF2, so the WOFF copies are dropped before the style sheet is built
+// and never reach the bundle.
 function woff2Only(): Plugin {
   return {
     name: 'tessarindo-woff2-only',
     enforce: 'pre',
     transform(code, id) {
-      if (!/@fontsource[\\/]noto-sans-jp[\\/]500\.css/.test(id)) return null;
+      if (!/@fontsource[\\/][^\\/]+[\\/][^\\/]+\.css/.test(id)) return null;
       return { code: code.replace(/,\s*url\([^)]*\.woff\)\s*format\('woff'\)/g, ''), map: null };
     },
   };
@@ -60,5 +60,8 @@ export default defineConfig({
     include: ['src/**/*.test.ts', 'e2e/**/*.test.ts'],
     environment: 'node',
     globalSetup: ['e2e/build-dist.ts'],
+    // Browser checks poll until their condition holds; a loaded machine may
+    // take seconds to get there.
+    expect: { poll: { timeout: 10_000 } },
   },
 });

@@ -57,7 +57,8 @@ WebKitSettings* documentSettings() {
 
 }  // namespace
 
-DocumentView::DocumentView(WebKitWebContext* context, DocumentView* related, std::string label, Dispatch dispatch)
+DocumentView::DocumentView(WebKitWebContext* context, DocumentView* related, std::string label, Dispatch dispatch,
+                           bool automated)
     : label_(std::move(label)), dispatch_(std::move(dispatch)) {
     const std::string& origin = documentOrigin().origin;
     WebKitUserContentManager* content = webkit_user_content_manager_new();
@@ -78,9 +79,14 @@ DocumentView::DocumentView(WebKitWebContext* context, DocumentView* related, std
                      G_CALLBACK(&DocumentView::onMessage), this);
 
     WebKitSettings* settings = documentSettings();
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", related ? nullptr : context,
-                                         "related-view", related ? related->view_ : nullptr, "settings", settings,
-                                         "user-content-manager", content, nullptr));
+    // A related view takes its context and its automation state from the
+    // view it is related to.
+    view_ = WEBKIT_WEB_VIEW(
+        related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related->view_, "settings", settings,
+                               "user-content-manager", content, nullptr)
+                : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings,
+                               "user-content-manager", content, "is-controlled-by-automation",
+                               static_cast<gboolean>(automated), nullptr));
     g_object_unref(settings);
     g_object_unref(content);
 

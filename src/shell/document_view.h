@@ -28,8 +28,12 @@ using Dispatch = std::function<void(DocumentView& from, const std::string& cmd, 
 
 class DocumentView {
 public:
-    // `related`, when given, shares its web process with the new view.
-    DocumentView(WebKitWebContext* context, DocumentView* related, std::string label, Dispatch dispatch);
+    // `related`, when given, shares its web process with the new view and
+    // decides whether it is an automation view. Otherwise `automated` builds
+    // it as a view a WebDriver session may drive (the context must allow
+    // automation).
+    DocumentView(WebKitWebContext* context, DocumentView* related, std::string label, Dispatch dispatch,
+                 bool automated = false);
     DocumentView(const DocumentView&) = delete;
     DocumentView& operator=(const DocumentView&) = delete;
 

@@ -1,10 +1,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/automation.h"
 #include "shell/shell_app.h"
 
-int main() {
-    const int status = ts::shell::runShell();
+int main(int argc, char** argv) {
+    const int status = ts::shell::runShell(ts::shell::automationRequested(argc, argv));
     // Background commands may still be running; end without tearing down
     // what they use.
     std::fflush(nullptr);

@@ -16,6 +16,7 @@
 #include "platform/linux/xdg_autostart.h"
 #include "shell/app_identity.h"
 #include "shell/asset_catalog.h"
+#include "shell/automation.h"
 #include "shell/bridge.h"
 #include "shell/builtin_operations.h"
 #include "shell/command_set.h"
@@ -35,7 +36,7 @@ namespace {
 
 class Shell {
 public:
-    Shell() {
+    explicit Shell(bool automation) : automation_(automation) {
         // A plain GApplication is the single-instance guard: GtkApplication
         // would add session and portal round trips that cost start-up time.
         app_ = g_application_new(kAppId, G_APPLICATION_DEFAULT_FLAGS);
@@ -120,12 +121,13 @@ private:
             gtk_window_set_default_icon_from_file(icon.c_str(), nullptr);
         catalog_ = std::make_unique<AssetCatalog>(embeddedAssetPack());
         context_ = createDocumentContext(*catalog_);
+        if (automation_) allowAutomation(context_, [this] { return windows_.find("main")->view().webView(); });
 
         const Dispatch dispatch = [this](DocumentView& from, const std::string& cmd, const Json& args,
                                          Responder respond) { bridge_->dispatch(from, cmd, args, std::move(respond)); };
         DocumentView* first = nullptr;
         for (const WindowSpec* spec : {&mainWindowSpec(), &quickWindowSpec()}) {
-            auto view = std::make_unique<DocumentView>(context_, first, spec->label, dispatch);
+            auto view = std::make_unique<DocumentView>(context_, first, spec->label, dispatch, automation_);
             if (!first) first = view.get();
             std::optional<WindowGeometry> saved;
             if (auto it = savedStates_.find(spec->label); it != savedStates_.end()) saved = it->second;
@@ -164,6 +166,7 @@ private:
     }
 
     GApplication* app_ = nullptr;
+    const bool automation_;
     int status_ = 0;
     bool failed_ = false;
     bool started_ = false;
@@ -187,14 +190,14 @@ private:
 
 }  // namespace
 
-int runShell() {
+int runShell(bool automation) {
     // Global key grabs and always-on-top need X11 (XWayland under Wayland).
     gdk_set_allowed_backends("x11");
     g_set_prgname(kProgramName);
     g_set_application_name(kProductName);
     // The shell lives until the process ends; worker threads may still be
     // inside a network call then, so nothing is torn down behind them.
-    auto* shell = new Shell();
+    auto* shell = new Shell(automation);
     return shell->run();
 }
 

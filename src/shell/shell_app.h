@@ -18,7 +18,8 @@
 namespace ts::shell {
 
 // Runs the program on the calling thread, which becomes the UI thread, and
-// returns its exit status.
-int runShell();
+// returns its exit status. `automation` allows a WebDriver session to drive
+// the main and quick documents (see automation.h); off, none can.
+int runShell(bool automation = false);
 
 }  // namespace ts::shell

@@ -405,9 +405,8 @@ class ResidentProgram(unittest.TestCase):
         self.desk.key("ctrl+shift+n")
         wait_for("quick shown", lambda: self.desk.geometry(self.quick)["mapped"])
         wait_for("quick focused", lambda: self.desk.focused() == self.quick)
-        g = self.desk.geometry(self.quick)
-        self.assertEqual((g["width"], g["height"]), QUICK_SIZE)
-        self.assertEqual((g["x"], g["y"]), ((SCREEN[0] - QUICK_SIZE[0]) // 2, (SCREEN[1] - QUICK_SIZE[1]) // 2))
+        centred = ((SCREEN[0] - QUICK_SIZE[0]) // 2, (SCREEN[1] - QUICK_SIZE[1]) // 2, *QUICK_SIZE)
+        wait_for(f"quick at {centred}", lambda: self.geometry_of(self.quick) == centred)
         wait_for("quick:open in quick", lambda: len(self.desk.events("quick", "quick:open")) == before + 1)
         wait_for("quick:open in main too", lambda: len(self.desk.events("main", "quick:open")) == before + 1)
         # Focus changes go to the window's own document only.
@@ -418,6 +417,10 @@ class ResidentProgram(unittest.TestCase):
         wait_for("a second quick:open", lambda: len(self.desk.events("quick", "quick:open")) == before + 2)
         wait_for("quick still shown and focused", lambda: self.desk.geometry(self.quick)["mapped"]
                  and self.desk.focused() == self.quick)
+
+    def geometry_of(self, wid):
+        g = self.desk.geometry(wid)
+        return (g["x"], g["y"], g["width"], g["height"])
 
     def test_i_quick_hides_when_it_loses_focus(self):
         if not self.desk.geometry(self.quick)["mapped"]:
@@ -451,9 +454,9 @@ class ResidentProgram(unittest.TestCase):
         g = self.desk.geometry(self.main)
         self.assertEqual((g["x"], g["y"]), (start["x"], start["y"]))
         drag(20, 20)  # on the bar itself
-        moved = wait_for("main moved", lambda: (lambda g: (g["x"], g["y"]) != (start["x"], start["y"]) and g)(
-            self.desk.geometry(self.main)))
-        self.assertEqual((moved["x"] - start["x"], moved["y"] - start["y"]), (60, 40))
+        # The window follows the pointer step by step; it ends 60, 40 further.
+        moved = (start["x"] + 60, start["y"] + 40, start["width"], start["height"])
+        wait_for(f"main moved to {moved}", lambda: self.geometry_of(self.main) == moved)
 
     def test_l_second_launch_shows_main_and_leaves_no_window(self):
         self.desk.key("ctrl+shift+space")
@@ -487,8 +490,8 @@ class ResidentProgram(unittest.TestCase):
         again = self.desk.start(PROBE)
         try:
             main = self.desk.window("main")
-            g = wait_for("main mapped", lambda: (lambda g: g["mapped"] and g)(self.desk.geometry(main)))
-            self.assertEqual((g["x"], g["y"], g["width"], g["height"]), (100, 120, 58, 58))
+            wait_for("main mapped at its stored place and size", lambda: self.desk.geometry(main)["mapped"]
+                     and self.geometry_of(main) == (100, 120, 58, 58))
             prefix = "クイック入力のホットキーを登録できません: "
             lines = wait_for("the quick key message", lambda: [
                 line for line in stderr_text(again).splitlines() if line.startswith(prefix)])
@@ -510,8 +513,8 @@ class FixedHotkeyTaken(unittest.TestCase):
         try:
             main = desk.window("main")
             quick = desk.window("quick")
-            g = wait_for("main mapped", lambda: (lambda g: g["mapped"] and g)(desk.geometry(main)))
-            self.assertEqual((g["width"], g["height"]), (342, 480))
+            wait_for("main mapped at 342 × 480", lambda: (lambda g: g["mapped"] and (g["width"], g["height"])
+                                                          == (342, 480))(desk.geometry(main)))
             self.assertFalse(desk.geometry(quick)["mapped"])
             wait_for("main focused", lambda: desk.focused() == main)
 

@@ -31,11 +31,19 @@ const windowClass = (page: Page) => page.locator('.window').getAttribute('class'
 const isCollapsed = async (page: Page) => (await windowClass(page))!.includes('is-collapsed');
 const waitForSize = (page: Page, width: number, height: number) =>
   page.waitForFunction(([w, h]) => window.__fake.window.width === w && window.__fake.window.height === h, [width, height]);
+// On a paused clock: a collapse that is due may still have promise steps to run.
+const collapsesAfter = async (page: Page, ms: number) => {
+  await page.clock.runFor(ms);
+  await expect.poll(() => isCollapsed(page)).toBe(true);
+};
 const button = (page: Page, name: string) => page.getByRole('button', { name, exact: true });
+// Reads what a button shows, for polling until it has changed.
+const looks = (page: Page, name: string, ...attributes: string[]) =>
+  Promise.all(attributes.map((a) => button(page, name).getAttribute(a)));
 
 const KEEP_OPEN = { config: { autoCollapse: false } };
 
-describe('main frame in Chromium', { timeout: 30_000 }, () => {
+describe('main frame in Chromium', { timeout: 60_000 }, () => {
   it('shows the start-up screen, the load failure with its retry, then the frame', async () => {
     const page = await harness.open({
       setup: `fake.hold('load_config'); fake.fail('load_config', 'mapping values are not allowed at line 3 column 7', 1);`,
@@ -53,32 +61,33 @@ describe('main frame in Chromium', { timeout: 30_000 }, () => {
   });
 
   it('title bar buttons carry their names, tooltips and pressed states and act', async () => {
-    const page = await harness.open({ files: { config: { alwaysOnTop: true } } });
+    // Auto-collapse starts off: on, the frame would fold 600 ms after loading,
+    // whenever that falls between two steps. Once the pointer has clicked
+    // inside, turning it on no longer folds the frame.
+    const page = await harness.open({ files: { config: { alwaysOnTop: true, autoCollapse: false } } });
     await page.locator('.title-bar').waitFor();
-    const onTop = button(page, '常に最前面');
-    expect(await fake(page, (f) => f.window.alwaysOnTop)).toBe(true);
-    expect([await onTop.getAttribute('aria-pressed'), await onTop.getAttribute('title')]).toEqual([
-      'true',
-      '常に最前面: ON — 他のウィンドウの後ろへ隠れません',
-    ]);
-    await onTop.click();
-    expect([await onTop.getAttribute('aria-pressed'), await onTop.getAttribute('title')]).toEqual(['false', '常に最前面: OFF']);
-    expect(await fake(page, (f) => f.window.alwaysOnTop)).toBe(false);
+    await expect.poll(() => fake(page, (f) => f.window.alwaysOnTop)).toBe(true);
+    await expect
+      .poll(() => looks(page, '常に最前面', 'aria-pressed', 'title'))
+      .toEqual(['true', '常に最前面: ON — 他のウィンドウの後ろへ隠れません']);
+    await button(page, '常に最前面').click();
+    await expect.poll(() => looks(page, '常に最前面', 'aria-pressed', 'title')).toEqual(['false', '常に最前面: OFF']);
+    await expect.poll(() => fake(page, (f) => f.window.alwaysOnTop)).toBe(false);
 
-    const keep = button(page, '展開したまま固定');
-    expect(await keep.getAttribute('title')).toBe('展開を固定: OFF — 離れると自動でアイコンへ収納します');
-    await keep.click();
-    expect([await keep.getAttribute('aria-pressed'), await keep.getAttribute('title')]).toEqual([
-      'true',
-      '展開を固定: ON — 自動で収納しません',
-    ]);
+    expect(await looks(page, '展開したまま固定', 'aria-pressed', 'title')).toEqual(['true', '展開を固定: ON — 自動で収納しません']);
+    await button(page, '展開したまま固定').click();
+    await expect
+      .poll(() => looks(page, '展開したまま固定', 'aria-pressed', 'title'))
+      .toEqual(['false', '展開を固定: OFF — 離れると自動でアイコンへ収納します']);
 
     const settings = button(page, '設定');
     await settings.click();
-    expect(await settings.getAttribute('aria-expanded')).toBe('true');
+    await expect.poll(() => settings.getAttribute('aria-expanded')).toBe('true');
+    await expect.poll(() => page.evaluate(() => window.__overlay)).toEqual([false, true]);
     await settings.click();
-    expect(await page.evaluate(() => window.__overlay)).toEqual([false, true, false]);
-    await page.waitForFunction(() => (window.__fake.docs.config as { autoCollapse?: boolean })?.autoCollapse === false);
+    // Each click's event arrives after the click itself has returned.
+    await expect.poll(() => page.evaluate(() => window.__overlay)).toEqual([false, true, false]);
+    await page.waitForFunction(() => (window.__fake.docs.config as { autoCollapse?: boolean })?.autoCollapse === true);
     expect(await button(page, 'パネルを閉じる').getAttribute('title')).toBe('パネルを閉じる');
     await page.close();
   });
@@ -89,12 +98,15 @@ describe('main frame in Chromium', { timeout: 30_000 }, () => {
     await page.screenshot({ path: join(shots, 'expanded-light.png') });
 
     await button(page, 'パネルを閉じる').click();
-    await waitForSize(page, 58, 58);
+    // The animation reaches 58 × 58 physical pixels first; the collapse ends
+    // with the logical size.
+    await expect
+      .poll(() => fake(page, (f) => f.callsOf('window:set_size').at(-1)))
+      .toEqual({ width: 58, height: 58, physical: false });
     expect(await isCollapsed(page)).toBe(true);
     const sizes = await fake(page, (f) => f.window.sizes.map((s) => s.width));
     expect(sizes.length).toBeGreaterThan(3);
     expect(sizes).toEqual([...sizes].sort((a, b) => b - a));
-    expect(await fake(page, (f) => f.callsOf('window:set_size').at(-1))).toEqual({ width: 58, height: 58, physical: false });
     const launcher = button(page, 'Tessarindoを開く');
     expect(await launcher.getAttribute('title')).toBe('クリックで開く / ドラッグで移動');
     expect(await launcher.getAttribute('class')).toBe('compact-launcher compact-board');
@@ -128,7 +140,11 @@ describe('main frame in Chromium', { timeout: 30_000 }, () => {
     await page.locator('.title-bar').waitFor();
     expect(await fake(page, (f) => f.window.drags)).toBe(0);
 
+    // The drag request is held until the press has ended, so its click comes
+    // within the 150 ms settle however slow the machine is.
+    await page.evaluate(() => window.__fake.hold('window:start_dragging'));
     await pressAndMove(4);
+    await page.evaluate(() => window.__fake.release('window:start_dragging'));
     await page.waitForFunction(() => window.__fake.window.drags === 1);
     await page.waitForTimeout(400);
     expect(await isCollapsed(page)).toBe(true);
@@ -139,17 +155,19 @@ describe('main frame in Chromium', { timeout: 30_000 }, () => {
   it('collapses by itself on the clock: 600 ms after loading, 700 ms after the pointer leaves, 120 ms after focus loss', async () => {
     const page = await harness.open({ pausedClock: true });
     const frame = page.locator('.window');
+    // Nothing moves on a paused clock, so "still expanded" can be read at once.
     const collapsedAfter = async (ms: number) => {
       await page.clock.runFor(ms);
       return isCollapsed(page);
     };
+
     // The frame starts the store after its first paint, one display frame in.
     await page.clock.runFor(20);
     await page.locator('.title-bar').waitFor();
     expect(await collapsedAfter(575)).toBe(false);
-    expect(await collapsedAfter(25 + 90)).toBe(true);
+    await collapsesAfter(page, 25 + 90);
     await page.clock.runFor(500);
-    expect(await fake(page, (f) => [f.window.width, f.window.height])).toEqual([58, 58]);
+    await expect.poll(() => fake(page, (f) => [f.window.width, f.window.height])).toEqual([58, 58]);
 
     await button(page, 'Tessarindoを開く').dispatchEvent('click');
     await page.clock.runFor(500);
@@ -160,14 +178,14 @@ describe('main frame in Chromium', { timeout: 30_000 }, () => {
     await frame.dispatchEvent('pointerenter');
     expect(await collapsedAfter(3000)).toBe(false);
     await frame.dispatchEvent('pointerleave');
-    expect(await collapsedAfter(700 + 90)).toBe(true);
+    await collapsesAfter(page, 700 + 90);
 
     await button(page, 'Tessarindoを開く').dispatchEvent('click');
     await page.clock.runFor(500);
     await frame.dispatchEvent('pointerenter');
     await emit(page, 'window:focus', false);
     expect(await collapsedAfter(119)).toBe(false);
-    expect(await collapsedAfter(1 + 90)).toBe(true);
+    await collapsesAfter(page, 1 + 90);
     await page.close();
   });
 
@@ -180,8 +198,7 @@ describe('main frame in Chromium', { timeout: 30_000 }, () => {
     await page.clock.runFor(3000);
     expect(await isCollapsed(page)).toBe(false);
     await button(page, 'パネルを閉じる').dispatchEvent('click');
-    await page.clock.runFor(500);
-    expect(await isCollapsed(page)).toBe(true);
+    await collapsesAfter(page, 500);
     await page.close();
   });
 
@@ -211,7 +228,7 @@ describe('main frame in Chromium', { timeout: 30_000 }, () => {
       '内容を隠す (Ctrl+Shift+L)',
     ]);
     await unlocked.click();
-    expect(await page.locator('.lock-panel').count()).toBe(1);
+    await page.locator('.lock-panel').waitFor();
     await button(page, 'ロックを解除').click();
 
     await button(page, 'パネルを閉じる').click();
@@ -231,14 +248,14 @@ describe('main frame in Chromium', { timeout: 30_000 }, () => {
     expect(await pressed()).toEqual(['ホワイトボード']);
 
     await button(page, 'タスクリスト').click();
-    expect(await pressed()).toEqual(['タスクリスト']);
-    expect(await activeSection()).toBe('mode-section tasks-section is-active');
-    expect(await windowClass(page)).toContain('mode-tasks');
+    await expect.poll(pressed).toEqual(['タスクリスト']);
+    await expect.poll(activeSection).toBe('mode-section tasks-section is-active');
+    await expect.poll(() => windowClass(page)).toContain('mode-tasks');
     await page.waitForFunction(() => (window.__fake.docs.config as { mode?: string })?.mode === 'tasks');
 
     await page.keyboard.press('Control+Shift+Digit3');
-    expect(await pressed()).toEqual(['AIモード']);
-    expect(await page.locator('.frame-content').getAttribute('class')).toContain('is-terminal');
+    await expect.poll(pressed).toEqual(['AIモード']);
+    await expect.poll(() => page.locator('.frame-content').getAttribute('class')).toContain('is-terminal');
 
     await page.keyboard.press('Control+Tab');
     await page.waitForFunction(() => (window.__fake.docs.memoIndex as { activeMemoId?: number })?.activeMemoId === 2);
@@ -248,7 +265,7 @@ describe('main frame in Chromium', { timeout: 30_000 }, () => {
     expect(await button(page, 'Tessarindoを開く').getAttribute('class')).toBe('compact-launcher compact-ai');
     await emit(page, 'hotkey:mode', 'board');
     await waitForSize(page, 342, 480);
-    expect(await activeSection()).toBe('mode-section board-section is-active');
+    await expect.poll(activeSection).toBe('mode-section board-section is-active');
     await page.close();
   });
 
@@ -263,6 +280,7 @@ describe('main frame in Chromium', { timeout: 30_000 }, () => {
     const light = await harness.open({ files: KEEP_OPEN });
     const dark = await harness.open({ files: { config: { autoCollapse: false, theme: 'dark', opacity: 60 } } });
     await dark.locator('.title-bar').waitFor();
+    await light.locator('.title-bar').waitFor();
     expect(await dark.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
     expect(await light.evaluate(() => document.documentElement.dataset.theme)).toBe('light');
     const [l, d] = [await read(light), await read(dark)];
@@ -299,7 +317,7 @@ describe('main frame in Chromium', { timeout: 30_000 }, () => {
     expect(await alert.count()).toBe(0);
     await emit(page, 'hotkey:lock');
     await button(page, '閉じる').click();
-    expect(await alert.count()).toBe(0);
+    await alert.waitFor({ state: 'detached' });
     await page.close();
   });
 

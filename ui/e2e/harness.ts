@@ -83,7 +83,9 @@ export async function startHarness(): Promise<Harness> {
     async open({ setup = '', pausedClock = false, context = {}, ...fake } = {}) {
       const ctx = await browser.newContext({ viewport: { width: 342, height: 480 }, ...context });
       const page = await ctx.newPage();
-      page.on('close', () => void ctx.close());
+      // The context goes with its page; after the browser has closed there is
+      // nothing left to close.
+      page.on('close', () => void ctx.close().catch(() => undefined));
       await page.addInitScript({ content: fakeBridgeScript(fake, setup) });
       if (pausedClock) {
         await page.clock.install({ time: new Date('2025-07-09T09:00:00') });
