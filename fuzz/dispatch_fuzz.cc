@@ -4,7 +4,6 @@
 // saved value must load back as itself, and no temporary file may remain.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,12 +23,13 @@ namespace {
 namespace fs = std::filesystem;
 using ts::Json;
 
-// The base directory, also the working directory, so that relative data
-// directories and image paths stay inside it.
+// The base directory. The working directory stays where it is (libFuzzer
+// reads its corpus through relative paths), so every path handed to a
+// command is made absolute inside the base.
 const fs::path& base() {
     static const fs::path dir = [] {
         char name[] = "/tmp/tessarindo-fuzz-XXXXXX";
-        if (!::mkdtemp(name) || ::chdir(name) != 0) std::abort();
+        if (!::mkdtemp(name)) std::abort();
         std::atexit([] { std::error_code ec; fs::remove_all(base(), ec); });
         return fs::path(name);
     }();
@@ -67,7 +67,8 @@ Json jsonValue(FuzzedDataProvider& in) {
 // config.yaml may move the data directory; only to places inside the base.
 Json confined(Json config, FuzzedDataProvider& in) {
     if (config.is_object() && config.contains("dataDir")) {
-        const Json choices[] = {"", "d1", "d2/sub", 7, "config.yaml", "boards", "."};
+        const auto inside = [](const char* name) { return Json((base() / name).string()); };
+        const Json choices[] = {"", 7, inside("d1"), inside("d2/sub"), inside("config.yaml"), inside("boards"), inside("")};
         config["dataDir"] = choices[in.ConsumeIntegralInRange<std::size_t>(0, std::size(choices) - 1)];
     }
     return config;
@@ -87,15 +88,23 @@ Json argument(const std::string& name, FuzzedDataProvider& in, const std::vector
         return in.ConsumeBool() ? Json(exts[in.ConsumeIntegralInRange<std::size_t>(0, std::size(exts) - 1)])
                                 : Json(in.ConsumeRandomLengthString(6));
     }
-    if (name == "path") return localName(in);
+    if (name == "path") return (base() / localName(in)).string();
     if (name == "config") return confined(jsonValue(in), in);
     return jsonValue(in);  // tasks, index, sessions
 }
 
+// Says what went wrong, for the crash report, and stops.
+[[noreturn]] void broken(const std::string& what, const Json& expected, const Json& got) {
+    std::fprintf(stderr, "%s\nexpected: %s\ngot: %s\n", what.c_str(),
+                 expected.dump(-1, ' ', false, Json::error_handler_t::replace).c_str(),
+                 got.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
+    __builtin_trap();
+}
+
 // A value that does not load back as it was saved.
 void expectLoads(const std::string& command, const Json& expected) {
-    const ts::Command* load = registry().find(command);
-    if (!load || load->handler(ts::Args(Json::object())).dump() != expected.dump()) __builtin_trap();
+    const Json got = registry().find(command)->handler(ts::Args(Json::object()));
+    if (got.dump() != expected.dump()) broken(command + " after saving", expected, got);
 }
 
 void noTemporaryFilesLeft() {
@@ -131,12 +140,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             photos.push_back(result.get<std::string>());
             const ts::Command& load = *registry().find("load_photo");
             const Json back = load.handler(ts::Args(Json{{"memoId", given["memoId"]}, {"name", result}}));
-            if (back != given["data"]) __builtin_trap();
-        } else if (name == "save_board" && ts::isValidUtf8(given["content"].get_ref<const std::string&>())) {
+            if (back != given["data"]) broken("load_photo after save_photo", given["data"], back);
+        } else if (name == "save_board") {
+            // A page that is not UTF-8 is loaded as "" by design.
+            if (!ts::isValidUtf8(given["content"].get_ref<const std::string&>())) continue;
             bool found = false;
-            for (const Json& page : registry().find("load_boards")->handler(ts::Args(Json::object())))
-                found = found || (page["id"] == given["id"] && page["content"] == given["content"]);
-            if (!found) __builtin_trap();
+            const Json pages = registry().find("load_boards")->handler(ts::Args(Json::object()));
+            for (const Json& page : pages) found = found || (page["id"] == given["id"] && page["content"] == given["content"]);
+            if (!found) broken("load_boards after save_board", given, pages);
         } else if (name.starts_with("save_")) {
             const std::string noun = name.substr(5);
             const char* key = noun == "memo_index" ? "index" : noun == "ai_sessions" ? "sessions" : noun.c_str();

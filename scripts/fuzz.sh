@@ -15,7 +15,6 @@ seconds=${1:-60}
 shift || true
 all=(yaml_read_fuzz yaml_round_trip_fuzz base64_fuzz accelerator_fuzz dispatch_fuzz)
 targets=("${@:-${all[@]}}")
-[ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
 out=build-fuzz
 launcher=()

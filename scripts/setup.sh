@@ -17,8 +17,7 @@ packages=(
   webkit2gtk-driver desktop-file-utils python3-dbus e2fsprogs
   # fuzzing (clang with libFuzzer) and the Debian package
   clang libclang-rt-14-dev dpkg-dev file
-  python3-gi
-  iproute2
+  python3-gi iproute2
   # native GTK text (tooltips, tray menu) needs a CJK system font
   fonts-noto-cjk
 )

@@ -5,9 +5,42 @@
 #include "core/temp_leftovers.h"
 #include "storage/data_dir.h"
 #include "storage/memo_pages.h"
+#include "storage/photo_names.h"
 
 namespace ts {
 namespace fs = std::filesystem;
+namespace {
+
+bool allDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
+
+// "memo-{id}", as the photo library names a page's folder.
+bool isPageFolderName(std::string_view name) { return name.starts_with("memo-") && allDigits(name.substr(5)); }
+
+// Photos are saved under a valid name with a photo extension in small letters.
+bool isSavedPhotoName(std::string_view name) {
+    const auto ext = nameExtension(name);
+    return isValidPhotoName(name) && ext && isPhotoExtension(*ext);
+}
+
+// The trash receives "memo-{id}-{name}", or "{n}-memo-{id}-{name}" when taken.
+bool isTrashName(std::string_view name) {
+    if (const std::size_t dash = name.find('-'); dash != std::string_view::npos && allDigits(name.substr(0, dash)))
+        name.remove_prefix(dash + 1);
+    if (!name.starts_with("memo-")) return false;
+    const std::size_t dash = name.find('-', 5);
+    return dash != std::string_view::npos && allDigits(name.substr(5, dash - 5)) && dash + 1 < name.size();
+}
+
+void removePhotoLeftovers(const fs::path& photos) {
+    std::error_code ec;
+    for (fs::directory_iterator it(photos, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name == "_deleted") removeTempLeftoversIn(it->path(), isTrashName);
+        else if (isPageFolderName(name)) removeTempLeftoversIn(it->path(), isSavedPhotoName);
+    }
+}
+
+}  // namespace
 
 void removeDocumentLeftovers(const fs::path& baseDir) {
     removeTempLeftovers(baseDir / "config.yaml");
@@ -25,6 +58,7 @@ void removeDocumentLeftovers(const fs::path& baseDir) {
         const auto id = pageIdFromFileName(name);
         return id && name == pageFileName(*id);
     });
+    removePhotoLeftovers(data / "photos");
 }
 
 }  // namespace ts

@@ -35,7 +35,14 @@ TEST(DocumentLeftovers, StartUpClearsWhatKilledSavesLeftBesideTheDocuments) {
         {data / "boards/.board-+7.md.a1b2c3d4.tmp", false},
         {data / "boards/.board-4294967296.md.a1b2c3d4.tmp", false},
         {data / "boards/.notes.md.a1b2c3d4.tmp", false},
-        {data / "photos/memo-1/.1.png.a1b2c3d4.tmp", false},
+        {data / "photos/memo-1/.1700000000000.png.a1b2c3d4.tmp", true},
+        {data / "photos/memo-1/.1700000000000-2.webp.a1b2c3d4.tmp", true},
+        {data / "photos/_deleted/.memo-1-1.png.a1b2c3d4.tmp", true},
+        {data / "photos/_deleted/.3-memo-1-1.png.a1b2c3d4.tmp", true},
+        {data / "photos/memo-1/.notes.txt.a1b2c3d4.tmp", false},
+        {data / "photos/memo-1/.1.PNG.a1b2c3d4.tmp", false},
+        {data / "photos/other/.1.png.a1b2c3d4.tmp", false},
+        {data / "photos/_deleted/.notes.md.a1b2c3d4.tmp", false},
     };
     const timespec past[2] = {{std::time(nullptr) - 600, 0}, {std::time(nullptr) - 600, 0}};
     for (const auto& [path, _] : files) {
