@@ -335,7 +335,7 @@ describe('main frame in Chromium', { timeout: 60_000 }, () => {
     await page.close();
 
     const quick = await harness.open({ label: 'quick' });
-    await quick.getByText('クイック入力').waitFor();
+    await quick.getByRole('group', { name: '追加先' }).waitFor();
     expect(await quick.evaluate(() => document.documentElement.hasAttribute('data-theme'))).toBe(false);
     expect(await fake(quick, (f) => f.calls.length)).toBe(0);
     await quick.close();

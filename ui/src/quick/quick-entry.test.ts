@@ -160,3 +160,16 @@ it('closing clears text and error, keeps the flash and hides', async () => {
   await settle();
   expect(fake.state.quickHidden).toBe(1);
 });
+
+it('a target chosen before the settings answer is kept for this opening', async () => {
+  start({ config: { quickTarget: 'task' } });
+  fake.hold('load_config');
+  entry.open();
+  entry.toggleTarget();
+  fake.release('load_config');
+  await settle();
+  expect(entry.state.get().target).toBe('memo');
+  entry.open();
+  await settle();
+  expect(entry.state.get().target).toBe('task');
+});

@@ -48,6 +48,13 @@ const ignore = () => {};
 export function createQuickEntry(deps: QuickEntryDeps = { fileAsTask: (t) => fileAsTask(t), fileAsMemoLine }): QuickEntry {
   const state = createStore<QuickState>({ target: 'task', text: '', flash: '', error: '', busy: false, openings: 0 });
   let hideTimer: ReturnType<typeof setTimeout> | null = null;
+  // Set once the user picks a target in this opening. The settings answer
+  // can arrive after a Tab typed right behind the hotkey; it must not undo it.
+  let chosen = false;
+  const choose = (target: QuickTarget) => {
+    chosen = true;
+    state.set({ target });
+  };
 
   const cancelHide = () => {
     if (hideTimer !== null) clearTimeout(hideTimer);
@@ -63,15 +70,18 @@ export function createQuickEntry(deps: QuickEntryDeps = { fileAsTask: (t) => fil
     state,
     open() {
       cancelHide();
-      state.set({ text: '', flash: '', error: '', busy: false, openings: state.get().openings + 1 });
+      chosen = false;
+      const opening = state.get().openings + 1;
+      state.set({ text: '', flash: '', error: '', busy: false, openings: opening });
       loadConfig().then((config) => {
+        if (chosen || state.get().openings !== opening) return;
         const target = (config as { quickTarget?: unknown } | null)?.quickTarget;
         state.set({ target: target === 'memo' ? 'memo' : 'task' });
       }, ignore);
     },
     setText: (text) => state.set({ text }),
-    setTarget: (target) => state.set({ target }),
-    toggleTarget: () => state.set({ target: state.get().target === 'task' ? 'memo' : 'task' }),
+    setTarget: choose,
+    toggleTarget: () => choose(state.get().target === 'task' ? 'memo' : 'task'),
     close,
     async submit() {
       const { busy, text, target } = state.get();
