@@ -38,10 +38,8 @@ def quick_visible(p):
 
 def main_shows(p, text, what):
     """Waits until the main window's document shows `text` (in its text or
-    an editor). Skipped while that mode's view is still a placeholder."""
+    an editor)."""
     p.switch("main")
-    if p.find_all(".mode-section.is-active .view-placeholder"):
-        raise unittest.SkipTest(f"{what}: the view is not built yet")
     p.wait(lambda: text in p.script(
         "return document.body.innerText + [...document.querySelectorAll('textarea, input')]"
         ".map((e) => e.value).join('\\n')"), what=what)

@@ -87,6 +87,17 @@ describe('settings card in Chromium', { timeout: 30_000 }, () => {
     await page.close();
   });
 
+  it('names the command to bind where the hotkeys reach only the program\'s own windows', async () => {
+    const limited = await openSettings({ hotkeyReach: 'limited' });
+    const notice = card(limited).locator('.settings-summary .hotkey-availability');
+    await expect.poll(() => notice.locator('code').innerText()).toBe('tessarindo --quick');
+    await limited.close();
+    const everywhere = await openSettings({ hotkeyReach: 'portal' });
+    await card(everywhere).locator('.settings-summary p').first().waitFor();
+    expect(await card(everywhere).locator('.hotkey-availability').count()).toBe(0);
+    await everywhere.close();
+  });
+
   it('the chips change their settings, and the changes are saved', async () => {
     const page = await openSettings();
     await chip(page, 'テーマ').click();

@@ -4,6 +4,7 @@
 import type { ComponentChildren } from 'preact';
 import { useEffect, useMemo } from 'preact/hooks';
 import { createSettingsController, RECORDING_NOTE } from '../settings/settings-state';
+import { HotkeyAvailability } from '../settings/hotkey-availability';
 import * as rows from '../settings/settings-rows';
 import { appStore, useApp } from '../store/app';
 import { useSelector } from '../store/use-store';
@@ -147,7 +148,7 @@ export function SettingsPanel({ open, onClose }: SettingsPanelProps) {
         {rows.hotkeySummary(quickKey).map((line) => (
           <p key={line}>{line}</p>
         ))}
-        {/* The notice for desktops where global hotkeys cannot work goes here. */}
+        <HotkeyAvailability />
       </div>
     </section>
   );
