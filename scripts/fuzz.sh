@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 shift || true
-all=(yaml_read_fuzz yaml_round_trip_fuzz base64_fuzz accelerator_fuzz dispatch_fuzz)
+all=(yaml_read_fuzz yaml_round_trip_fuzz base64_fuzz accelerator_fuzz dispatch_fuzz url_normalize_fuzz)
 targets=("${@:-${all[@]}}")
 
 out=build-fuzz
