@@ -69,6 +69,7 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 import urllib.error
@@ -140,9 +141,34 @@ def _free_port():
         return s.getsockname()[1]
 
 
+_MAP_KEYSYMS = r"""
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+x.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+x.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+x.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+d = x.XOpenDisplay(None)
+lo, hi, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+x.XDisplayKeycodes(d, ctypes.byref(lo), ctypes.byref(hi))
+syms = x.XGetKeyboardMapping(d, lo.value, hi.value - lo.value + 1, ctypes.byref(per))
+free = [lo.value + i for i in range(hi.value - lo.value + 1)
+        if all(syms[i * per.value + j] == 0 for j in range(per.value))]
+chars = sorted({c for c in sys.argv[1] if ord(c) > 0x7f})
+if len(chars) > len(free):
+    sys.exit("not enough spare key codes")
+for code, c in zip(free, chars):
+    one = (ctypes.c_ulong * 1)(0x1000000 + ord(c))
+    x.XChangeKeyboardMapping(d, code, 1, one, 1)
+x.XSync(d, 0)
+"""
+
+
 class Program:
     def __init__(self, config=None, files=None, keyring=True, screen=(1280, 800), automation=True,
-                 session_timeout=180):
+                 session_timeout=180, typed=""):
         self.program = os.environ.get("TESSARINDO_BIN", "")
         self.driver_bin = os.environ.get("WEBKIT_DRIVER", "/usr/bin/WebKitWebDriver")
         if not os.access(self.program, os.X_OK):
@@ -153,6 +179,7 @@ class Program:
         self.screen = screen
         self.automation = automation
         self.session_timeout = session_timeout
+        self.typed = typed
         self.pid = None
         self._procs = []
         self._logs = []
@@ -193,6 +220,8 @@ class Program:
         self.data_dir = self.base_dir
         self._write_files()
         self._start_display()
+        if self.typed:
+            self._map_typed_characters()
         self._start_bus()
         self._start_driver()
         self._new_session()
@@ -416,6 +445,14 @@ class Program:
             time.sleep(interval)
 
     # Desktop -----------------------------------------------------------------
+
+    def _map_typed_characters(self):
+        """Puts every character of `typed` on a spare key code before the
+        program starts. Without it xdotool re-maps one scratch key for each
+        character it types, and a client that reads the key map a moment late
+        gets the next character instead (xdotool's race, not the program's)."""
+        subprocess.run([sys.executable, "-c", _MAP_KEYSYMS, self.typed], env=self.env, check=True,
+                       timeout=30)
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True,

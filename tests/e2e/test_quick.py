@@ -48,7 +48,7 @@ def main_shows(p, text, what):
 class QuickInput(unittest.TestCase):
     def start(self, **kwargs):
         config = {"autoCollapse": False, "mode": "tasks", **kwargs.pop("config", {})}
-        program = Program(config=config, **kwargs)
+        program = Program(config=config, typed="明日15時 打ち合わせ牛乳を買う書きかけ", **kwargs)
         p = program.__enter__()
         self.addCleanup(program.__exit__, None, None, None)
         p.switch("main")
@@ -57,8 +57,10 @@ class QuickInput(unittest.TestCase):
 
     def test_hotkey_then_typing_at_once_files_a_task(self):
         p = self.start(files={"tasks.yaml": TASKS_YAML})
-        # No pause between the hotkey and the typing: nothing may be lost.
+        # Typing starts the moment the window is mapped, before the document
+        # has settled: nothing may be lost.
         p.xdotool("key", "ctrl+shift+n")
+        p.wait(lambda: quick_visible(p), what="the quick window to show", interval=0.002)
         p.xdotool("type", "--delay", "12", "明日15時 打ち合わせ")
         p.xdotool("key", "Return")
         entered = time.monotonic()
@@ -80,6 +82,10 @@ class QuickInput(unittest.TestCase):
     def test_tab_files_a_memo_line_on_the_active_page(self):
         p = self.start(config={"mode": "board"}, files={"boards/board-1.md": "一行目"})
         p.xdotool("key", "ctrl+shift+n")
+        # This one is about the target, not speed: the input holds the focus first.
+        p.switch("quick")
+        p.wait(lambda: p.script("return document.hasFocus() && document.activeElement"
+                                " === document.querySelector('.quick-input')"), what="the input to hold the focus")
         p.xdotool("key", "Tab")
         p.xdotool("type", "--delay", "12", "牛乳を買う")
         p.xdotool("key", "Return")

@@ -1,15 +1,11 @@
 // The AI mode view in Chromium against the built bundle, with the fake
 // bridge standing in for the shell and its browser pane.
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { FakeBridge } from '../src/testing/fake-bridge';
-import { startHarness, type Harness } from './harness';
+import { harnessForFile } from './harness';
 
-let harness: Harness;
-beforeAll(async () => {
-  harness = await startHarness();
-});
-afterAll(() => harness?.close());
+const harness = harnessForFile();
 
 declare global {
   interface Window {

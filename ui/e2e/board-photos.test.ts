@@ -1,16 +1,12 @@
 // Photos of a memo page in Chromium: drop, paste, pick, the strip, the viewer
 // and the conversion by the engine's own image facilities.
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { FakeBridge, FakeOptions } from '../src/testing/fake-bridge';
 import { boardFiles } from './board-fixtures';
-import { startHarness, type Harness } from './harness';
+import { harnessForFile } from './harness';
 
-let harness: Harness;
-beforeAll(async () => {
-  harness = await startHarness();
-});
-afterAll(() => harness?.close());
+const harness = harnessForFile();
 
 declare global {
   interface Window {
@@ -237,7 +233,8 @@ describe('photos in Chromium', { timeout: 150_000 }, () => {
 
     // The × shows on hover; the question comes first.
     const remove = page.getByRole('button', { name: 'この写真を外す' }).first();
-    expect(await remove.evaluate((el) => getComputedStyle(el).opacity)).toBe('0');
+    // It fades out once the viewer has gone: wait for the end of the fade.
+    await expect.poll(() => remove.evaluate((el) => getComputedStyle(el).opacity)).toBe('0');
     await thumb.hover();
     await expect.poll(() => remove.evaluate((el) => getComputedStyle(el).opacity)).toBe('1');
     await remove.click();

@@ -1,16 +1,12 @@
 // The memo board in Chromium against the built bundle, with the fake bridge
 // standing in for the shell.
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { FakeBridge, FakeOptions } from '../src/testing/fake-bridge';
 import { boardFiles } from './board-fixtures';
-import { startHarness, type Harness } from './harness';
+import { harnessForFile } from './harness';
 
-let harness: Harness;
-beforeAll(async () => {
-  harness = await startHarness();
-});
-afterAll(() => harness?.close());
+const harness = harnessForFile();
 
 declare global {
   interface Window {

@@ -6,6 +6,7 @@ import type { AddressInfo } from 'node:net';
 import { extname, join, normalize, sep } from 'node:path';
 import { chromium, type Browser, type BrowserContextOptions, type Page } from 'playwright-core';
 import ts from 'typescript';
+import { afterAll, beforeAll } from 'vitest';
 import type { FakeOptions } from '../src/testing/fake-bridge';
 
 const ui = join(import.meta.dirname, '..');
@@ -64,6 +65,19 @@ export interface OpenOptions extends FakeOptions {
   /** With `pausedClock`, the local time the clock is paused at (default 2025-07-09T09:00:05). */
   clockAt?: string;
   context?: BrowserContextOptions;
+}
+
+/** A harness started before the calling file's tests and closed after them. */
+export function harnessForFile(): Harness {
+  let started: Harness | undefined;
+  beforeAll(async () => {
+    started = await startHarness();
+  });
+  afterAll(() => started?.close());
+  return {
+    open: (options) => started!.open(options),
+    close: async () => {},
+  };
 }
 
 export async function startHarness(): Promise<Harness> {

@@ -3,18 +3,13 @@
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { FakeBridge, FakeOptions } from '../src/testing/fake-bridge';
-import { startHarness, type Harness } from './harness';
+import { harnessForFile } from './harness';
 
-let harness: Harness;
+const harness = harnessForFile();
 const shots = join(import.meta.dirname, 'screenshots');
-
-beforeAll(async () => {
-  mkdirSync(shots, { recursive: true });
-  harness = await startHarness();
-});
-afterAll(() => harness?.close());
+mkdirSync(shots, { recursive: true });
 
 declare global {
   interface Window {
