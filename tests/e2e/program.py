@@ -71,6 +71,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import unittest
 import time
 import urllib.error
 import urllib.request
@@ -508,3 +509,22 @@ class Program:
             os.chmod(path, 0o755)
         if path in self._read_only:
             self._read_only.remove(path)
+
+
+class SharedProgram(unittest.TestCase):
+    """One running program for all the tests of a class, started with the
+    class's `config`; each test starts in the main document's frame."""
+
+    config = {"autoCollapse": False}
+
+    @classmethod
+    def setUpClass(cls):
+        cls.p = Program(config=cls.config).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.p.close()
+
+    def setUp(self):
+        self.p.switch("main")
+        self.p.find(".title-bar", timeout=60)

@@ -9,7 +9,7 @@ font (or as empty boxes) at another width.
 """
 import unittest
 
-from program import Program
+from program import SharedProgram
 
 # document, stack variable, bundled faces, weight, sample
 STACKS = [
@@ -41,15 +41,7 @@ document.fonts.load(`${weight} ${size} ${faces}`, text).then(() => {
 """
 
 
-class Fonts(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.p = Program(config={"autoCollapse": False}).__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.p.close()
-
+class Fonts(SharedProgram):
     def test_stacks_end_in_the_bundled_faces(self):
         p = self.p
         for label, stack, faces, weight, text in STACKS:

@@ -3,7 +3,7 @@ the global hotkey, the privacy lock, and a setting written to config.yaml."""
 import re
 import unittest
 
-from program import Program
+from program import SharedProgram
 
 MARKERS = [  # accessible name, mode, section
     ("タスクリスト", "tasks", "tasks-section"),
@@ -12,20 +12,10 @@ MARKERS = [  # accessible name, mode, section
 ]
 
 
-class Frame(unittest.TestCase):
+class Frame(SharedProgram):
     """One running program; each test leaves the frame unlocked, expanded."""
 
-    @classmethod
-    def setUpClass(cls):
-        cls.p = Program(config={"autoCollapse": False, "alwaysOnTop": True}).__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.p.close()
-
-    def setUp(self):
-        self.p.switch("main")
-        self.p.find(".title-bar", timeout=60)
+    config = {"autoCollapse": False, "alwaysOnTop": True}
 
     def shows_section(self, mode, section):
         p = self.p

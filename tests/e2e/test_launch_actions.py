@@ -5,24 +5,12 @@ import os
 import subprocess
 import unittest
 
-from program import Program
+from program import SharedProgram
 
 SECTIONS = {"board": "board-section", "tasks": "tasks-section", "ai": "ai-section"}
 
 
-class LaunchActions(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.p = Program(config={"autoCollapse": False}).__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.p.close()
-
-    def setUp(self):
-        self.p.switch("main")
-        self.p.find(".title-bar", timeout=60)
-
+class LaunchActions(SharedProgram):
     def launch(self, *args):
         done = subprocess.run([os.environ["TESSARINDO_BIN"], *args], env=self.p.env,
                               capture_output=True, text=True, timeout=60)
@@ -60,7 +48,8 @@ class LaunchActions(unittest.TestCase):
         quick = p.window_id("quick")
         p.wait(lambda: p.xdotool("getwindowfocus").strip() == quick, what="quick focused")
         p.switch("quick")
-        p.wait(lambda: p.script("return document.hasFocus()"), what="the quick document has the focus")
+        p.wait(lambda: p.script("return document.hasFocus() && document.activeElement"
+                                " === document.querySelector('.quick-input')"), what="the quick input has the focus")
         p.xdotool("windowfocus", p.window_id("main"))
         p.wait(lambda: not p.is_mapped("quick"), what="quick hidden once it loses the focus")
 

@@ -2,16 +2,9 @@
 // bridge standing in for the shell and its browser pane.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import type { FakeBridge } from '../src/testing/fake-bridge';
 import { harnessForFile } from './harness';
 
 const harness = harnessForFile();
-
-declare global {
-  interface Window {
-    __fake: FakeBridge;
-  }
-}
 
 type Call = Record<string, unknown>;
 const callsOf = (page: Page, name: string) =>

@@ -2,20 +2,12 @@
 // standing in for the shell.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import type { FakeBridge, FakeOptions } from '../src/testing/fake-bridge';
+import type { FakeOptions } from '../src/testing/fake-bridge';
 import { boardFiles } from './board-fixtures';
-import { harnessForFile } from './harness';
+import { fake, harnessForFile } from './harness';
 
 const harness = harnessForFile();
 
-declare global {
-  interface Window {
-    __fake: FakeBridge;
-  }
-}
-
-const fake = <T>(page: Page, read: (fake: FakeBridge) => T): Promise<T> =>
-  page.evaluate(`(${read.toString()})(window.__fake)`) as Promise<T>;
 const button = (page: Page, name: string) => page.getByRole('button', { name, exact: true });
 const editor = (page: Page) => page.locator('.memo-input');
 const texts = (page: Page, selector: string) => page.locator(selector).allInnerTexts();

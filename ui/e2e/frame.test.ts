@@ -4,22 +4,12 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import type { FakeBridge } from '../src/testing/fake-bridge';
-import { harnessForFile } from './harness';
+import { fake, harnessForFile } from './harness';
 
 const harness = harnessForFile();
 const shots = join(import.meta.dirname, 'screenshots');
 mkdirSync(shots, { recursive: true });
 
-declare global {
-  interface Window {
-    __fake: FakeBridge;
-    __overlay: boolean[];
-  }
-}
-
-const fake = <T>(page: Page, read: (fake: FakeBridge) => T): Promise<T> =>
-  page.evaluate(`(${read.toString()})(window.__fake)`) as Promise<T>;
 const emit = (page: Page, event: string, payload: unknown = null) =>
   page.evaluate(([e, p]) => window.__fake.emit(e as string, p), [event, payload]);
 const windowClass = (page: Page) => page.locator('.window').getAttribute('class');

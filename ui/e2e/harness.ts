@@ -7,7 +7,7 @@ import { extname, join, normalize, sep } from 'node:path';
 import { chromium, type Browser, type BrowserContextOptions, type Page } from 'playwright-core';
 import ts from 'typescript';
 import { afterAll, beforeAll } from 'vitest';
-import type { FakeOptions } from '../src/testing/fake-bridge';
+import type { FakeBridge, FakeOptions } from '../src/testing/fake-bridge';
 
 const ui = join(import.meta.dirname, '..');
 const dist = join(ui, 'dist');
@@ -66,6 +66,20 @@ export interface OpenOptions extends FakeOptions {
   clockAt?: string;
   context?: BrowserContextOptions;
 }
+
+declare global {
+  interface Window {
+    __fake: FakeBridge;
+    __overlay: boolean[];
+  }
+}
+
+/** Reads the page's fake bridge through `read`, which runs in the page. */
+export const fake = <T>(page: Page, read: (fake: FakeBridge) => T): Promise<T> =>
+  page.evaluate(`(${read.toString()})(window.__fake)`) as Promise<T>;
+/** Waits until `read`, run in the page on its fake bridge, answers a true value. */
+export const until = (page: Page, read: (fake: FakeBridge) => unknown) =>
+  page.waitForFunction(`!!(${read.toString()})(window.__fake)`);
 
 /** A harness started before the calling file's tests and closed after them. */
 export function harnessForFile(): Harness {

@@ -5,23 +5,13 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { describeDue, parseTaskPhrase } from '../src/phrase';
-import type { FakeBridge, FakeFiles } from '../src/testing/fake-bridge';
-import { harnessForFile } from './harness';
+import type { FakeFiles } from '../src/testing/fake-bridge';
+import { fake, harnessForFile, until } from './harness';
 
 const harness = harnessForFile();
 const shots = join(import.meta.dirname, 'screenshots');
 mkdirSync(shots, { recursive: true });
 
-declare global {
-  interface Window {
-    __fake: FakeBridge;
-  }
-}
-
-const fake = <T>(page: Page, read: (fake: FakeBridge) => T): Promise<T> =>
-  page.evaluate(`(${read.toString()})(window.__fake)`) as Promise<T>;
-const until = <T>(page: Page, read: (fake: FakeBridge) => T) =>
-  page.waitForFunction(`!!(${read.toString()})(window.__fake)`);
 const input = (page: Page) => page.locator('.quick-input');
 const status = (page: Page) => page.locator('.quick-foot > :first-child');
 

@@ -4,24 +4,13 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import type { FakeBridge, FakeOptions } from '../src/testing/fake-bridge';
-import { harnessForFile } from './harness';
+import type { FakeOptions } from '../src/testing/fake-bridge';
+import { fake, harnessForFile, until } from './harness';
 
 const harness = harnessForFile();
 const shots = join(import.meta.dirname, 'screenshots');
 mkdirSync(shots, { recursive: true });
 
-declare global {
-  interface Window {
-    __fake: FakeBridge;
-    __overlay: boolean[];
-  }
-}
-
-const fake = <T>(page: Page, read: (fake: FakeBridge) => T): Promise<T> =>
-  page.evaluate(`(${read.toString()})(window.__fake)`) as Promise<T>;
-const until = (page: Page, read: (fake: FakeBridge) => unknown) =>
-  page.waitForFunction(`!!(${read.toString()})(window.__fake)`);
 const card = (page: Page) => page.locator('.settings-card');
 const row = (page: Page, label: string) =>
   card(page).locator('.settings-row').filter({ has: page.locator('.settings-label', { hasText: label }) });
