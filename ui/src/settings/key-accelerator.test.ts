@@ -1,14 +1,8 @@
 import { expect, it } from 'vitest';
 import { keyToAccelerator, type KeyConversion } from './key-accelerator';
+import { keyPress } from '../testing/key-press';
 
-const press = (key: string, code: string, mods = '') => ({
-  key,
-  code,
-  ctrlKey: mods.includes('c'),
-  shiftKey: mods.includes('s'),
-  altKey: mods.includes('a'),
-  metaKey: mods.includes('m'),
-});
+const press = keyPress;
 const ok = (accelerator: string): KeyConversion => ({ kind: 'ok', accelerator });
 const NEEDS: KeyConversion = { kind: 'needs-modifier' };
 const UNSUPPORTED: KeyConversion = { kind: 'unsupported' };

@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { setBridge } from '../bridge/bridge';
 import type { Config } from '../store/records';
 import { createFakeBridge, type FakeBridge } from '../testing/fake-bridge';
+import { keyPress } from '../testing/key-press';
 import {
   AUTOSTART_CHANGE_FAILED,
   AUTOSTART_QUERY_FAILED,
@@ -32,14 +33,7 @@ function start(autostart = false) {
 
 afterEach(() => setBridge(undefined));
 
-const key = (key: string, code: string, mods = '') => ({
-  key,
-  code,
-  ctrlKey: mods.includes('c'),
-  shiftKey: mods.includes('s'),
-  altKey: mods.includes('a'),
-  metaKey: mods.includes('m'),
-});
+const key = keyPress;
 const until = async (check: () => boolean) => {
   for (let i = 0; i < 50 && !check(); i++) await new Promise((r) => setTimeout(r, 0));
   expect(check()).toBe(true);
