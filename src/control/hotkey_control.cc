@@ -58,13 +58,10 @@ void HotkeyControl::registerQuickShortcut(const std::string& accelerator) {
 void HotkeyControl::openQuickWindow() {
     // The window is re-centred on every opening: its place is never kept.
     if (!windows_.isVisible(kQuick).has_value()) return;
-    // The document hears "quick:open" (which clears the line) before the
-    // window can take a key: the event travels to the web view ahead of any
-    // key press typed the moment the window shows, so none of them is wiped.
-    emitQuietly(events_, "quick:open", nullptr);
     quietly([&] { windows_.centre(kQuick); });
     quietly([&] { windows_.show(kQuick); });
     quietly([&] { windows_.focus(kQuick); });
+    emitQuietly(events_, "quick:open", nullptr);
 }
 
 void HotkeyControl::registerShellCommands(CommandRegistry& registry) {

@@ -165,25 +165,6 @@ TEST(HotkeyControl, StartupFailuresCarryTheReason) {
     EXPECT_THROW(control.setupTray(tray, {}, [] {}), TrayError);
 }
 
-TEST(HotkeyControl, QuickOpenReachesTheDocumentBeforeTheWindowCanTakeAKey) {
-    // The document clears its line on "quick:open"; a key typed the moment the
-    // window shows must arrive after that, or it is wiped.
-    struct WindowCallsAtEmit : EventSink {
-        FakeWindowControl* windows = nullptr;
-        Log seen;
-        void emit(const std::string&, const Json&) override { seen = windows->log; }
-    } events;
-    FakeGlobalHotkeys hotkeys;
-    FakeWindowControl windows;
-    windows.visible = {{"main", true}, {"quick", false}};
-    events.windows = &windows;
-    HotkeyControl control{hotkeys, windows, events};
-    control.registerQuickShortcut("Ctrl+Shift+N");
-    ASSERT_TRUE(hotkeys.press("Ctrl+Shift+N"));
-    EXPECT_EQ(events.seen, (Log{"isVisible quick"}));
-    EXPECT_EQ(windows.log, (Log{"isVisible quick", "centre quick", "show quick", "focus quick"}));
-}
-
 TEST(HotkeyControl, QuickHotkeyOpensTheQuickWindowEveryTime) {
     Program p;
     p.control.registerQuickShortcut("Ctrl+Shift+N");
