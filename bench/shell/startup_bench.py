@@ -25,6 +25,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
+from display import start_xvfb  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 SETTLE_S = 4.0
@@ -48,15 +51,6 @@ def build_helpers(work):
     with open(page, "w", encoding="utf-8") as f:
         f.write(PAGE)
     return "file://" + page
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        return xvfb, ":" + pipe.readline().strip()
 
 
 def descendants(pid):
@@ -176,7 +170,7 @@ def main():
     options = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="ts-bench-")
-    xvfb, display = start_xvfb()
+    xvfb, display = start_xvfb(1280, 800)
     try:
         page = build_helpers(work)
         xwatch = os.path.join(work, "xwatch")

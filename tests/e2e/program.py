@@ -76,6 +76,8 @@ import time
 import urllib.error
 import urllib.request
 
+from display import start_xvfb
+
 ELEMENT_KEY = "element-6066-11e4-a52e-4f735466cecf"
 
 
@@ -248,18 +250,8 @@ class Program:
         return f
 
     def _start_display(self):
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.screen[0]}x{self.screen[1]}x24",
-             "-nolisten", "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            preexec_fn=_die_with_parent)
+        xvfb, self.env["DISPLAY"] = start_xvfb(*self.screen, preexec_fn=_die_with_parent)
         self._procs.append(xvfb)
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.env["DISPLAY"] = ":" + number
 
     def _start_bus(self):
         bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], env=self.env,

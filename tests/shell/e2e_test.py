@@ -25,6 +25,9 @@ import threading
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from display import start_xvfb  # noqa: E402
+
 PROBE = None
 PROGRAM = None
 SCREEN = (1280, 800)
@@ -51,13 +54,7 @@ class Desktop:
 
     def __init__(self):
         self.root = tempfile.mkdtemp(prefix="ts-e2e-")
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            self.display = ":" + pipe.readline().strip()
+        self.xvfb, self.display = start_xvfb(*SCREEN)
         self.buses = []
         self.files = []
         self.procs = []
