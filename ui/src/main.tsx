@@ -8,6 +8,6 @@ import './styles/global.css';
 import { render } from 'preact';
 import { windowLabel } from './bridge/bridge';
 import { MainFrame } from './frame/main-frame';
-import { QuickView } from './views/quick-view';
+import { QuickView } from './quick/quick-view';
 
 render(windowLabel() === 'quick' ? <QuickView /> : <MainFrame />, document.getElementById('root')!);

@@ -1,9 +1,9 @@
 // The three mode sections, all mounted; only the current one shows and takes input.
 import type { ComponentType } from 'preact';
 import type { Mode } from '../store/records';
-import { AiView } from '../views/ai-view';
-import { BoardView } from '../views/board-view';
-import { TasksView } from '../views/tasks-view';
+import { AiView } from '../ai/ai-view';
+import { BoardView } from '../board/board-view';
+import { TasksView } from '../tasks/tasks-view';
 
 const SECTIONS: ReadonlyArray<[Mode, string, ComponentType]> = [
   ['board', 'board-section', BoardView],

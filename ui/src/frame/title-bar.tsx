@@ -5,7 +5,7 @@ import type { ComponentChildren } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
 import { raiseOverlay } from '../page-events';
 import { appStore, useApp } from '../store/app';
-import { SettingsPanel } from '../views/settings-panel';
+import { SettingsPanel } from '../settings/settings-panel';
 import { CollapseIcon, GearIcon, KeepExpandedIcon, LockIcon, PinIcon } from './icons';
 
 export interface TitleBarProps {

@@ -4,9 +4,9 @@
 import { useEffect, useLayoutEffect, useMemo, useRef } from 'preact/hooks';
 import { onQuickOpen } from '../bridge/events';
 import { describeDue, parseTaskPhrase } from '../phrase';
-import { createQuickEntry, type QuickEntry, type QuickState, type QuickTarget } from '../quick/quick-entry';
+import { createQuickEntry, type QuickEntry, type QuickState, type QuickTarget } from './quick-entry';
 import { useSelector } from '../store/use-store';
-import '../quick/quick.css';
+import './quick.css';
 
 /** The second try at the focus, for a window manager that hands it over late. */
 export const FOCUS_RETRY_MS = 30;

@@ -2,16 +2,16 @@
 // photo strip and foot bar, with the context menu above and the photo viewer
 // and drop zone over it all. Data lives in the store; only screen state here.
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { ContextMenu } from '../board/context-menu';
-import { findMatches, wrapPosition } from '../board/find-in-page';
-import { FindBar } from '../board/find-bar';
-import { FolderPanel } from '../board/folder-panel';
-import { FootBar } from '../board/foot-bar';
-import { MemoEditor, type EditorHandle } from '../board/memo-editor';
-import { openTitles, planTaskify, selectionTasks, taskifyButtonText, taskifyPanelText } from '../board/taskify';
-import { TopBar } from '../board/top-bar';
-import { useSettled } from '../board/use-settled';
-import { useTimedText } from '../board/use-timed-text';
+import { ContextMenu } from './context-menu';
+import { findMatches, wrapPosition } from './find-in-page';
+import { FindBar } from './find-bar';
+import { FolderPanel } from './folder-panel';
+import { FootBar } from './foot-bar';
+import { MemoEditor, type EditorHandle } from './memo-editor';
+import { openTitles, planTaskify, selectionTasks, taskifyButtonText, taskifyPanelText } from './taskify';
+import { TopBar } from './top-bar';
+import { useSettled } from './use-settled';
+import { useTimedText } from './use-timed-text';
 import type { ParsedTask } from '../phrase';
 import { carriesFiles, imageFilesOf } from '../photos/image-files';
 import { createPhotoController, isFull } from '../photos/photo-controller';
@@ -20,7 +20,7 @@ import { usePhotoPaste } from '../photos/use-photo-paste';
 import { appStore, useApp } from '../store/app';
 import { MAX_MEMOS, type Memo } from '../store/records';
 import { useSelector } from '../store/use-store';
-import '../board/board.css';
+import './board.css';
 import '../photos/photos.css';
 
 const FLASH_MS = 1800;

@@ -3,12 +3,12 @@
 // own state (autostart, recorder, messages) lives as long as the title bar.
 import type { ComponentChildren } from 'preact';
 import { useEffect, useMemo } from 'preact/hooks';
-import { createSettingsController, RECORDING_NOTE } from '../settings/settings-state';
-import { HotkeyAvailability } from '../settings/hotkey-availability';
-import * as rows from '../settings/settings-rows';
+import { createSettingsController, RECORDING_NOTE } from './settings-state';
+import { HotkeyAvailability } from './hotkey-availability';
+import * as rows from './settings-rows';
 import { appStore, useApp } from '../store/app';
 import { useSelector } from '../store/use-store';
-import '../settings/settings.css';
+import './settings.css';
 
 export interface SettingsPanelProps {
   open: boolean;

@@ -6,15 +6,15 @@ import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { parseTaskPhrase } from '../phrase';
 import { appStore, useApp } from '../store/app';
 import type { Task } from '../store/records';
-import { runReminders } from '../tasks/app-reminders';
-import { DueBar, DuePanel } from '../tasks/due-bar';
-import { NO_PICK, taskFromInput, type Pick } from '../tasks/due-pick';
-import { dueOrder } from '../tasks/due-sort';
-import { MoreRows, takeAcross, useGrowingLimit } from '../tasks/growing-limit';
-import { GROUP_LABELS, groupTasks, isOverdue, splitTasks } from '../tasks/task-groups';
-import { isPlainEnter, TaskRow, type RowActions } from '../tasks/task-row';
-import { UndoToast } from '../tasks/undo-toast';
-import '../tasks/tasks.css';
+import { runReminders } from './app-reminders';
+import { DueBar, DuePanel } from './due-bar';
+import { NO_PICK, taskFromInput, type Pick } from './due-pick';
+import { dueOrder } from './due-sort';
+import { MoreRows, takeAcross, useGrowingLimit } from './growing-limit';
+import { GROUP_LABELS, groupTasks, isOverdue, splitTasks } from './task-groups';
+import { isPlainEnter, TaskRow, type RowActions } from './task-row';
+import { UndoToast } from './undo-toast';
+import './tasks.css';
 
 interface Editing {
   id: string;

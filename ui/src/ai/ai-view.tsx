@@ -4,19 +4,19 @@
 // pane's page addresses in its address field, and hands text from the other
 // modes to the clipboard for pasting into the AI site.
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { AddressBar } from '../ai/address-bar';
-import { watchHandOver } from '../ai/hand-over';
-import { copyToClipboard, useNotes } from '../ai/notes';
-import { followPane } from '../ai/pane-placement';
-import { SITES, START_PAGE } from '../ai/sites';
-import { trimText } from '../ai/text';
+import { AddressBar } from './address-bar';
+import { watchHandOver } from './hand-over';
+import { copyToClipboard, useNotes } from './notes';
+import { followPane } from './pane-placement';
+import { SITES, START_PAGE } from './sites';
+import { trimText } from './text';
 import { browserCurrentUrl, browserHide, browserNavigate, browserShow } from '../bridge/commands';
 import { onBrowserUrl } from '../bridge/events';
 import { onOverlay } from '../page-events';
 import { appStore, useApp } from '../store/app';
 import { failureText } from '../store/failure-text';
 import type { AppState } from '../store/records';
-import '../ai/ai-view.css';
+import './ai-view.css';
 
 const HANDED_OVER = 'BOARD の文章をコピーしました。Ctrl+V で貼れます';
 const MEMO_COPIED = 'メモをコピーしました。Ctrl+V で貼れます';
