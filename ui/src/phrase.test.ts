@@ -27,20 +27,20 @@ function task([title, due, dueTime, allDay]: Row): ParsedTask {
 describe("parseTaskPhrase", () => {
   const cases: [string, ...Row][] = [
     ["明日15時に歯医者", "歯医者", "2025-07-10", "15:00", false],
-    ["明日の午後3時半に歯医者", "に歯医者", "2025-07-10", "15:30", false],
+    ["明日の午後3時半に歯医者", "歯医者", "2025-07-10", "15:30", false],
     ["金曜 打ち合わせ", "打ち合わせ", "2025-07-11", undefined, true],
     ["水曜 会議", "会議", "2025-07-16", undefined, true],
     ["来週水曜 会議", "会議", "2025-07-16", undefined, true],
     ["来週金曜までに報告書", "報告書", "2025-07-18", undefined, true],
     ["来週日曜 旅行", "旅行", "2025-07-20", undefined, true],
-    ["来週の月曜 資料", "来週の 資料", "2025-07-14", undefined, true],
+    ["来週の月曜 資料", "資料", "2025-07-14", undefined, true],
     ["7/15 提出", "提出", "2025-07-15", undefined, true],
     ["7/1 提出", "提出", "2026-07-01", undefined, true],
     ["7月15日 提出", "提出", "2025-07-15", undefined, true],
     ["2/30 提出", "提出", "2026-03-02", undefined, true],
     ["13/1 提出", "13/1 提出"],
     ["7-15 提出", "7-15 提出"],
-    ["2025/7/15 提出", "2025/7/15 提出"],
+    ["2025/7/15 提出", "提出", "2025-07-15", undefined, true],
     ["明日 7/20 提出", "7/20 提出", "2025-07-10", undefined, true],
     ["7/9 今日", "7/9", "2025-07-09", undefined, true],
     ["夜9時 電話", "電話", "2025-07-09", "21:00", false],
@@ -53,7 +53,7 @@ describe("parseTaskPhrase", () => {
     ["15：30 会議", "会議", "2025-07-09", "15:30", false],
     ["夕方 買い物", "買い物", "2025-07-09", "17:00", false],
     ["明日夜に電話", "電話", "2025-07-10", "20:00", false],
-    ["明日の夜に電話", "夜に電話", "2025-07-10", undefined, true],
+    ["明日の夜に電話", "電話", "2025-07-10", "20:00", false],
     ["朝ごはん", "朝ごはん"],
     ["明日 朝", "", "2025-07-10", "09:00", false],
     ["あさって", "", "2025-07-11", undefined, true],
@@ -105,8 +105,8 @@ describe("parseTaskPhrase", () => {
     ["会議\u3000資料", "会議\u3000資料"],
     ["\ufeff\u2028 会議 \u205f\u00a0", "会議"],
     ["\u0085会議", "\u0085会議"],
-    // Full-width digits are not numbers; surrogate pairs survive the cuts.
-    ["７/１５ １５時 提出", "７/１５ １５時 提出"],
+    // Full-width digits read as numbers; surrogate pairs survive the cuts.
+    ["７/１５ １５時 提出", "提出", "2025-07-15", "15:00", false],
     ["😀明日15時 歯医者😀", "😀 歯医者😀", "2025-07-10", "15:00", false],
     ["", ""],
   ];
@@ -116,17 +116,18 @@ describe("parseTaskPhrase", () => {
   });
 
   // Wednesday 9 July 2025 and Sunday 13 July 2025, each W: [W曜, 来週W].
+  // Weeks run Monday to Sunday, so 来週月 on a Sunday is the next day.
   const weekdays: [Date, string, string, string][] = [
     [NOW, "日", "2025-07-13", "2025-07-20"],
-    [NOW, "月", "2025-07-14", "2025-07-21"],
-    [NOW, "火", "2025-07-15", "2025-07-22"],
+    [NOW, "月", "2025-07-14", "2025-07-14"],
+    [NOW, "火", "2025-07-15", "2025-07-15"],
     [NOW, "水", "2025-07-16", "2025-07-16"],
     [NOW, "木", "2025-07-10", "2025-07-17"],
     [NOW, "金", "2025-07-11", "2025-07-18"],
     [NOW, "土", "2025-07-12", "2025-07-19"],
     [at(2025, 7, 13, 23, 59), "日", "2025-07-20", "2025-07-20"],
-    [at(2025, 7, 13, 23, 59), "月", "2025-07-14", "2025-07-21"],
-    [at(2025, 7, 13, 23, 59), "土", "2025-07-19", "2025-07-26"],
+    [at(2025, 7, 13, 23, 59), "月", "2025-07-14", "2025-07-14"],
+    [at(2025, 7, 13, 23, 59), "土", "2025-07-19", "2025-07-19"],
     // Across a month and a year end.
     [at(2025, 12, 31), "木", "2026-01-01", "2026-01-08"],
     [at(2025, 12, 31), "水", "2026-01-07", "2026-01-07"],
@@ -189,21 +190,23 @@ describe("longer words holding date and time words", () => {
     ["あさって 提出", ["提出", "2025-07-11", undefined, true]],
     ["明日 しあさって", ["しあさって", "2025-07-10", undefined, true]],
     // The week after next: one week beyond 来週W, whatever form the weekday takes.
-    ["再来週の月曜 面談", ["面談", "2025-07-28", undefined, true]],
-    ["再来週月曜日 面談", ["面談", "2025-07-28", undefined, true]],
+    ["再来週の月曜 面談", ["面談", "2025-07-21", undefined, true]],
+    ["再来週月曜日 面談", ["面談", "2025-07-21", undefined, true]],
     ["再来週金曜日までに報告書", ["報告書", "2025-07-25", undefined, true]],
     ["再来週水 会議", ["会議", "2025-07-23", undefined, true]],
     ["会議 再来週の水曜", ["会議", "2025-07-23", undefined, true]],
     ["再来週 面談", ["再来週 面談"]],
-    ["来週の月曜 再来週", ["来週の 再来週", "2025-07-14", undefined, true]],
+    // After の a weekday needs its 曜: 再来週の日程 names no Sunday.
+    ["再来週の日程 調整", ["再来週の日程 調整"]],
+    ["来週の月曜 再来週", ["再来週", "2025-07-14", undefined, true]],
     // Hours of a span are no clock time; a real clock time after them still counts.
-    ["1時間後 電話", ["1時間後 電話"]],
+    ["1時間後 電話", ["電話", "2025-07-09", "11:00", false]],
     ["10時間 勉強", ["10時間 勉強"]],
     ["24時間 営業", ["24時間 営業"]],
     ["1時間半 会議", ["1時間半 会議"]],
     ["明日 2時間 勉強", ["2時間 勉強", "2025-07-10", undefined, true]],
     ["明日 1時間後 15時 電話", ["1時間後 電話", "2025-07-10", "15:00", false]],
-    ["1時間後 15時 電話", ["1時間後 電話", "2025-07-09", "15:00", false], ["1時間後 電話", undefined, undefined, true]],
+    ["1時間後 15時 電話", ["15時 電話", "2025-07-09", "11:00", false], ["電話", "2025-07-09", "15:00", false]],
     // A four-digit year with 年 is honoured, before and after today's year too.
     ["2026年8月1日 旅行", ["旅行", "2026-08-01", undefined, true]],
     ["2024年8月1日 旅行", ["旅行", "2024-08-01", undefined, true]],
@@ -214,7 +217,7 @@ describe("longer words holding date and time words", () => {
     ["2025年2月29日 記念日", ["2025年2月29日 記念日"]],
     ["2026年4月31日 記念日", ["2026年4月31日 記念日"]],
     ["2026年13月1日 旅行", ["2026年13月1日 旅行"]],
-    ["2026/8/1 旅行", ["2026/8/1 旅行"]],
+    ["2026/8/1 旅行", ["旅行", "2026-08-01", undefined, true]],
     // 中 belongs to the day word, but not to a word that starts with it.
     ["今日中 返信", ["返信", "2025-07-09", undefined, true]],
     ["明日中 返信", ["返信", "2025-07-10", undefined, true]],
@@ -235,17 +238,27 @@ describe("longer words holding date and time words", () => {
   });
 
   // Days from today to 再来週W: one row per weekday of today (Sunday 13 to
-  // Saturday 19 July 2025), one column per W from 日 to 土.
+  // Saturday 19 July 2025), one column per W from 日 to 土. Weeks run Monday
+  // to Sunday, so on a Sunday the week after next starts eight days on.
   const weekAfterNext = [
-    [14, 15, 16, 17, 18, 19, 20],
+    [14, 8, 9, 10, 11, 12, 13],
     [20, 14, 15, 16, 17, 18, 19],
-    [19, 20, 14, 15, 16, 17, 18],
-    [18, 19, 20, 14, 15, 16, 17],
-    [17, 18, 19, 20, 14, 15, 16],
-    [16, 17, 18, 19, 20, 14, 15],
-    [15, 16, 17, 18, 19, 20, 14],
+    [19, 13, 14, 15, 16, 17, 18],
+    [18, 12, 13, 14, 15, 16, 17],
+    [17, 11, 12, 13, 14, 15, 16],
+    [16, 10, 11, 12, 13, 14, 15],
+    [15, 9, 10, 11, 12, 13, 14],
   ];
-  const forms = ["", "曜", "曜日"].flatMap((end) => [end, `の${end}`]);
+  // The bare weekday only right behind 再来週; after の or white space it needs its 曜.
+  const forms = [
+    (w: string) => `再来週${w}`,
+    (w: string) => `再来週${w}曜`,
+    (w: string) => `再来週${w}曜日`,
+    (w: string) => `再来週の${w}曜`,
+    (w: string) => `再来週の${w}曜日`,
+    (w: string) => `再来週 ${w}曜`,
+    (w: string) => `再来週\u3000${w}曜日`,
+  ];
   it.each(weekAfterNext.map((days, i) => [`${"日月火水木金土"[i]}曜`, 13 + i, days] as const))(
     "再来週 on a %s",
     (_, today, days) => {
@@ -253,7 +266,7 @@ describe("longer words holding date and time words", () => {
       [..."日月火水木金土"].forEach((w, j) => {
         const expected = task(["面談", localDateString(at(2025, 7, today + days[j])), undefined, true]);
         for (const form of forms) {
-          const phrase = form.startsWith("の") ? `再来週の${w}${form.slice(1)} 面談` : `再来週${w}${form} 面談`;
+          const phrase = `${form(w)} 面談`;
           expect(parseTaskPhrase(phrase, now), phrase).toStrictEqual(expected);
           expect(extractTasks(`- ${phrase}`, now), phrase).toStrictEqual([expected]);
         }
@@ -322,7 +335,7 @@ describe("extractTasks", () => {
     ["period word before the hour", "明日午後3時に歯医者", [["歯医者", "2025-07-10", "15:00", false]]],
     ["clock time without a date is dropped", "15時に会議", [["会議", undefined, undefined, true]]],
     ["a time only the parse finds keeps its date", "15：30 会議", [["会議", "2025-07-09", undefined, true]]],
-    ["key words are cut inside words", "朝食を作る", [["食を作る", undefined, undefined, true]]],
+    ["key words inside words are text", "朝食を作る", [["朝食を作る", undefined, undefined, true]]],
     ["label and ending", "タスク：請求書を確認しておく", [["請求書を確認", undefined, undefined, true]]],
     [
       "duplicates",
@@ -362,7 +375,7 @@ describe("extractTasks", () => {
       "a。b；c;d掃除して、e、あとfあとgそれとhそれからiついでにj、k",
       ["a", "b", "c", "d掃除", "e", "f", "g", "h", "i", "j、k"].map((t): Row => [t, undefined, undefined, true]),
     ],
-    ["あと splits inside words", "あとで電話する", [["で電話する", undefined, undefined, true]]],
+    ["あとで does not split", "あとで電話する", [["あとで電話する", undefined, undefined, true]]],
     [
       "sentence markers and endings",
       "## 見出し\n* 洗濯しとく\n• 買い物すること\n電話して \n掃除お願いします",
@@ -386,7 +399,7 @@ describe("extractTasks", () => {
     ["お昼 goes out whole", "- 明日お昼に会議", [["会議", "2025-07-10", "12:00", false]]],
     ["正午", "- 明日 正午 会議", [["会議", "2025-07-10", "12:00", false]]],
     ["午前中", "- 明日 午前中 銀行", [["銀行", "2025-07-10", "09:00", false]]],
-    ["only 夜 goes", "- 明日 真夜中 電話", [["真中 電話", "2025-07-10", "20:00", false]]],
+    ["夜 inside a word is text", "- 明日 真夜中 電話", [["真夜中 電話", "2025-07-10", undefined, true]]],
     ["empty text", "", []],
   ];
 
