@@ -29,6 +29,9 @@ const WORDS = [
   "-", "－", "ー", "–", "—", "•", "・", "*", "#", "＃", "[ ]", "[]", "[x]", "□", "やること:", "タスク：", "ToDo:",
   "してください", "お願いします", "しておく", "しとく", "すること", "して",
   "歯医者", "会議", "報告書", "a", "Z", "１２", "𠮷",
+  "再来週", "今週", "次の", "今度の", "週末", "月末", "来月", "今月", "先", "毎", "中", "後", "前", "間", "目",
+  "週間", "か月", "ヶ月", "カ月", "ヵ月", "時間", "年", "令和", "元", "今朝", "今夜", "今晩",
+  "〜", "~", "(", ")", "（", "）", "大工", "画家", "病", "のおやつ", "の休憩", "０", "９", "／",
 ];
 const SPACES = [" ", "  ", "\t", "\n", "\r\n", "\u3000", "\u00a0", "\u2028", "\ufeff", "\u200a"];
 
@@ -60,8 +63,17 @@ function startOfDay(d: Date): Date {
   return new Date(d.getFullYear(), d.getMonth(), d.getDate());
 }
 
+/**
+ * How many days from today a due may lie, given what the text holds: years
+ * and long offsets reach anywhere, 今週W back to this week's Monday.
+ */
+function dueRange(text: string): [number, number] {
+  if (/年|月後|[0-9０-９]{3}/u.test(text)) return [-Infinity, Infinity];
+  return [/今週/u.test(text) ? -6 : 0, 2 * 366];
+}
+
 /** Problems with one parsed task; empty when it is well-formed. */
-function problems(task: ParsedTask, now: Date, fromMemo: boolean): string[] {
+function problems(task: ParsedTask, now: Date, fromMemo: boolean, text: string): string[] {
   const out: string[] = [];
   const keys = Object.keys(task).filter((k) => !["title", "due", "dueTime", "allDay"].includes(k));
   if (keys.length) out.push(`unexpected fields ${keys}`);
@@ -78,7 +90,8 @@ function problems(task: ParsedTask, now: Date, fromMemo: boolean): string[] {
       const date = new Date(+m[1], +m[2] - 1, +m[3]);
       if (localDateString(date) !== task.due) out.push(`due ${task.due} is not a calendar date`);
       const ahead = Math.round((date.getTime() - startOfDay(now).getTime()) / DAY);
-      if (ahead < 0 || ahead > 2 * 366) out.push(`due ${task.due} is ${ahead} days from today`);
+      const [earliest, latest] = dueRange(text);
+      if (ahead < earliest || ahead > latest) out.push(`due ${task.due} is ${ahead} days from today`);
     }
   }
   if (task.dueTime !== undefined && !TIME.test(task.dueTime)) out.push(`dueTime ${task.dueTime} is not HH:MM`);
@@ -95,7 +108,7 @@ function problems(task: ParsedTask, now: Date, fromMemo: boolean): string[] {
     const { label, overdue } = describeDue(task.due, now, task.dueTime, task.allDay ?? true);
     if (!LABEL.test(label)) out.push(`label ${label} is not M/D(W) [HH:MM]`);
     if (typeof overdue !== "boolean") out.push("overdue is not a boolean");
-    if ((task.allDay ?? true) && overdue) out.push("an all-day due from today on is overdue");
+    if ((task.allDay ?? true) && overdue && dueRange(text)[0] >= 0) out.push("an all-day due from today on is overdue");
     if (Number.isNaN(dueInstant(task.due, task.dueTime, task.allDay ?? true).getTime())) out.push("no instant");
   }
   return out;
@@ -119,12 +132,12 @@ describe("the phrase parser on random text", () => {
       } catch (error) {
         throw new Error(`threw ${String(error)} at ${where}`);
       }
-      expect(problems(task, now, false), where).toEqual([]);
+      expect(problems(task, now, false, text), where).toEqual([]);
       expect(task.title.length, where).toBeLessThanOrEqual(text.length);
       expect(parseTaskPhrase(text, now), `${where}: a second call differs`).toEqual(task);
       expect(now.getTime(), `${where}: now was changed`).toBe(before);
       // Nothing that names a date or a time: nothing is due.
-      if (!/[0-9今明あ来日月火水木金土朝昼夜夕正午]/u.test(text)) expect(task.due, where).toBeUndefined();
+      if (!/[0-9０-９今明あ来日月火水木金土朝昼夜夕正午週]/u.test(text)) expect(task.due, where).toBeUndefined();
     }
   }, TIMEOUT);
 
@@ -145,7 +158,7 @@ describe("the phrase parser on random text", () => {
       }
       const keys = new Set<string>();
       for (const task of tasks) {
-        expect(problems(task, now, true), where).toEqual([]);
+        expect(problems(task, now, true, text), where).toEqual([]);
         const key = `${task.title}|${task.due ?? ""}|${task.dueTime ?? ""}`;
         expect(keys.has(key), `${where}: ${key} twice`).toBe(false);
         keys.add(key);

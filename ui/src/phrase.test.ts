@@ -6,23 +6,11 @@ import {
   extractTasks,
   localDateString,
   parseTaskPhrase,
-  type ParsedTask,
 } from "./phrase";
+import { at, expectBothPaths, task, type Row } from "./testing/task-rows";
 
-// Local dates throughout, so every case holds in any time zone.
-const at = (y: number, m: number, d: number, h = 0, min = 0) => new Date(y, m - 1, d, h, min);
 /** Wednesday 9 July 2025, 10:00. */
 const NOW = at(2025, 7, 9, 10);
-
-/** [title, due, dueTime, allDay] with absent fields left out, as the parser leaves them out. */
-type Row = [string, string?, string?, boolean?];
-function task([title, due, dueTime, allDay]: Row): ParsedTask {
-  const t: ParsedTask = { title };
-  if (due !== undefined) t.due = due;
-  if (dueTime !== undefined) t.dueTime = dueTime;
-  if (allDay !== undefined) t.allDay = allDay;
-  return t;
-}
 
 describe("parseTaskPhrase", () => {
   const cases: [string, ...Row][] = [
@@ -230,11 +218,7 @@ describe("longer words holding date and time words", () => {
   ];
 
   it.each(cases)("%j", (input, row, memoRow) => {
-    expect(parseTaskPhrase(input, NOW)).toStrictEqual(task(row));
-    const [title, due, dueTime, allDay] = memoRow ?? row;
-    const memo = title ? [task([title, due, dueTime, allDay ?? true])] : [];
-    expect(extractTasks(`- ${input}`, NOW)).toStrictEqual(memo);
-    expect(extractTasks(input, NOW)).toStrictEqual(memo);
+    expectBothPaths(input, NOW, row, memoRow);
   });
 
   // Days from today to 再来週W: one row per weekday of today (Sunday 13 to
@@ -377,6 +361,14 @@ describe("extractTasks", () => {
     ],
     ["あとで does not split", "あとで電話する", [["あとで電話する", undefined, undefined, true]]],
     [
+      "、あとで does not split either",
+      "資料を送って、あとで電話。あと掃除",
+      [
+        ["資料を送って、あとで電話", undefined, undefined, true],
+        ["掃除", undefined, undefined, true],
+      ],
+    ],
+    [
       "sentence markers and endings",
       "## 見出し\n* 洗濯しとく\n• 買い物すること\n電話して \n掃除お願いします",
       [
@@ -400,6 +392,9 @@ describe("extractTasks", () => {
     ["正午", "- 明日 正午 会議", [["会議", "2025-07-10", "12:00", false]]],
     ["午前中", "- 明日 午前中 銀行", [["銀行", "2025-07-10", "09:00", false]]],
     ["夜 inside a word is text", "- 明日 真夜中 電話", [["真夜中 電話", "2025-07-10", undefined, true]]],
+    ["昼 inside a word is text", "- 明日 昼休みに散歩", [["昼休みに散歩", "2025-07-10", undefined, true]]],
+    ["a key word before まで", "- 明日 朝まで 提出", [["提出", "2025-07-10", "09:00", false]]],
+    ["a key word before から", "- 明日 夕方から 買い物", [["から 買い物", "2025-07-10", "17:00", false]]],
     ["empty text", "", []],
   ];
 

@@ -94,7 +94,8 @@ const DATE_RULES: readonly DateRule[] = [
   },
   {
     // The coming Saturday; on Sunday the weekend is still on, so today.
-    pattern: /(?<![先前々])(再来|来|今)?週末/u,
+    // Past weekends and every weekend (毎週末) name no one day.
+    pattern: /(?<![先前々毎])(再来|来|今)?週末/u,
     read: (m, today) => {
       const weeks = m[1] === "再来" ? 2 : m[1] === "来" ? 1 : 0;
       return on(weeks === 0 && today.getDay() === 0 ? today : dayOfWeek("土", today, weeks));
@@ -116,8 +117,8 @@ const DATE_RULES: readonly DateRule[] = [
       return on(year === undefined ? monthDay(month, day, today) : yearMonthDay(year, month, day));
     },
   },
-  // 3月末 and 先月末 name other months: they are left alone.
-  { pattern: /(?<![0-9先前々再来今])(来|今)?月末/u, read: (m, today) => on(monthEnd(today, m[1] ? 1 : 0)) },
+  // 3月末, 先月末 and 毎月末 name other or many months: they are left alone.
+  { pattern: /(?<![0-9先前々再来今毎])(来|今)?月末/u, read: (m, today) => on(monthEnd(today, m[1] === "来" ? 1 : 0)) },
   // N日 followed by 間, 後, 前, 目 or 分 counts days (3日間, 1日目), never a date.
   {
     // A day beyond next month's end carries over, as in 2/30.
