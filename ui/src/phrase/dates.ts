@@ -119,13 +119,14 @@ const DATE_RULES: readonly DateRule[] = [
   },
   // 3月末, 先月末 and 毎月末 name other or many months: they are left alone.
   { pattern: /(?<![0-9先前々再来今毎])(来|今)?月末/u, read: (m, today) => on(monthEnd(today, m[1] === "来" ? 1 : 0)) },
-  // N日 followed by 間, 後, 前, 目 or 分 counts days (3日間, 1日目), never a date.
+  // N日 followed by 間, 後, 前, 目 or 分 counts days (3日間, 1日目), and N日M回 is a rate
+  // (1日3回): never a date.
   {
     // A day beyond next month's end carries over, as in 2/30.
     pattern: /(?<!再)来月(?:の|\s*)([0-9]{1,2})日(?![間後前目分])/u,
     read: (m, today) => on(+m[1] >= 1 && +m[1] <= 31 ? dayOfMonth(today, 1, +m[1]) : undefined),
   },
-  { pattern: /(?<![0-9/月])([0-9]{1,2})日(?![間後前目分])/u, read: (m, today) => on(nextDayNumbered(+m[1], today)) },
+  { pattern: /(?<![0-9/月])([0-9]{1,2})日(?![間後前目分]|\s*[0-9]+回)/u, read: (m, today) => on(nextDayNumbered(+m[1], today)) },
   // 来月 alone is the first of next month; 来月中 is a span that ends later, so no date.
   { pattern: /(?<!再)来月(?![末中])/u, read: (_, today) => on(dayOfMonth(today, 1, 1)) },
 ];
