@@ -24,6 +24,8 @@ PAGES = {
     3: "abab ABAB\n",
     4: "a\r\n# 見出し\r\nb",
     5: "",
+    6: "",
+    7: "",
 }
 
 # The editor's state, through the view the library keeps on its content element.
@@ -106,20 +108,20 @@ class MemoEditor(unittest.TestCase):
     # Tests -------------------------------------------------------------------
 
     def test_typing_undo_and_redo_by_keys(self):
-        self.open_page(1)
+        self.open_page(6)
         self.type("abc")
-        self.shows_and_saves(1, "abc", "typed")
+        self.shows_and_saves(6, "abc", "typed")
         self.key("Return")
         self.type("def")
-        self.shows_and_saves(1, "abc\ndef", "a second line")
+        self.shows_and_saves(6, "abc\ndef", "a second line")
         self.key("ctrl+z")
-        self.shows_and_saves(1, "abc\n", "Ctrl+Z")
+        self.shows_and_saves(6, "abc", "Ctrl+Z")
         self.key("ctrl+shift+z")
-        self.shows_and_saves(1, "abc\ndef", "Ctrl+Shift+Z")
+        self.shows_and_saves(6, "abc\ndef", "Ctrl+Shift+Z")
         self.key("ctrl+z")
-        self.shows_and_saves(1, "abc\n", "Ctrl+Z again")
+        self.shows_and_saves(6, "abc", "Ctrl+Z again")
         self.key("ctrl+y")
-        self.shows_and_saves(1, "abc\ndef", "Ctrl+Y")
+        self.shows_and_saves(6, "abc\ndef", "Ctrl+Y")
         self.p.wait(lambda: self.p.find(".board-count").text == "7 字", what="the character count")
 
     def test_cut_copy_paste_and_select_all(self):
@@ -192,21 +194,21 @@ class MemoEditor(unittest.TestCase):
 
     def test_composition_is_saved_once_and_undone_as_one_step(self):
         p = self.p
-        self.open_page(1)
+        self.open_page(7)
         before = self.state()["text"]
         self.type("k")
-        self.shows_and_saves(1, before + "k", "typed before composing")
+        self.shows_and_saves(7, before + "k", "typed before composing")
         # The GTK input method's code-point entry: a pre-edit text while the
         # digits are typed, committed by the space.
         self.key("ctrl+shift+u")
         self.type("3042")
         p.wait(lambda: "3042" in p.find(".cm-content").text, what="the pre-edit text shown")
         time.sleep(PAGE_DELAY + 0.5)
-        self.assertEqual(self.stored(1), before + "k", "nothing saved while composing")
+        self.assertEqual(self.stored(7), before + "k", "nothing saved while composing")
         self.key("space")
-        self.shows_and_saves(1, before + "kあ", "the composed character")
+        self.shows_and_saves(7, before + "kあ", "the composed character")
         self.key("ctrl+z")
-        self.shows_and_saves(1, before + "k", "Ctrl+Z takes the composition away whole")
+        self.shows_and_saves(7, before + "k", "Ctrl+Z takes the composition away whole")
 
 
 if __name__ == "__main__":
