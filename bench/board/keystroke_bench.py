@@ -121,7 +121,7 @@ def document_sizes(dist):
 
 
 def reachable(dist, entry, sizes):
-    """The chunks a window loads: its entry and what that imports, statically or not."""
+    """The chunk and the chunks it imports statically (a dynamic import is loaded by one window only)."""
     seen, todo = set(), [entry]
     while todo:
         name = todo.pop()
@@ -130,7 +130,7 @@ def reachable(dist, entry, sizes):
         seen.add(name)
         if name.endswith(".js"):
             with open(os.path.join(dist, "assets", name), encoding="utf-8") as f:
-                todo += re.findall(r"""["'`]\./([\w.-]+\.(?:js|css))["'`]""", f.read())
+                todo += re.findall(r"""(?:from|import)\s*["'`]\./([\w.-]+\.js)["'`]""", f.read())
     return seen
 
 
