@@ -15,6 +15,7 @@ import argparse
 import os
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
@@ -28,7 +29,6 @@ from display import start_xvfb  # noqa: E402
 from startup_bench import Run, build_helpers, descendants  # noqa: E402
 
 TICK = os.sysconf("SC_CLK_TCK")
-FOLD_WAIT_S = 6.0  # the launcher folds a moment after the load, then its animation ends
 
 
 def cpu_ms(pid):
@@ -59,6 +59,8 @@ def main():
     parser.add_argument("--program", default=os.path.join(ROOT, "build", "src", "shell", "tessarindo"))
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--settle", type=float, default=20,
+                        help="seconds after the first paint before measuring (folding, start-up work)")
     options = parser.parse_args()
     work = tempfile.mkdtemp(prefix="ts-idle-")
     xvfb, display = start_xvfb(1280, 800)
@@ -68,7 +70,11 @@ def main():
         for _ in range(options.runs):
             run = Run([os.path.abspath(options.program)], display, work, os.path.join(work, "xwatch"))
             try:
-                time.sleep(FOLD_WAIT_S)
+                # The pointer away from the window, as a user leaves it.
+                subprocess.run(["xdotool", "mousemove", "1270", "790"], env=run.env, check=True)
+                time.sleep(options.settle)
+                size = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tessarindo", "getwindowgeometry"],
+                                      env=run.env, capture_output=True, text=True).stdout
                 before = cpu_ms(run.proc.pid)
                 time.sleep(options.seconds)
                 after = cpu_ms(run.proc.pid)
@@ -79,7 +85,8 @@ def main():
                 spent[kind(name)] = spent.get(kind(name), 0) + ms - before.get(pid, (name, 0))[1]
             total = sum(spent.values())
             totals.append(total)
-            print(f"idle {options.seconds:.0f} s folded: " + "  ".join(f"{k} {v:.0f} ms" for k, v in sorted(spent.items()))
+            folded = "58x58" in size
+            print(f"idle {options.seconds:.0f} s {'folded' if folded else 'NOT FOLDED'}: " + "  ".join(f"{k} {v:.0f} ms" for k, v in sorted(spent.items()))
                   + f"  all {total:.0f} ms", flush=True)
         print(f"median all {statistics.median(totals):.0f} ms per {options.seconds:.0f} s")
     finally:
