@@ -104,7 +104,7 @@ const pageExtensions: Extension = [
   lineKindPlugin,
   foundField,
   EditorView.lineWrapping,
-  EditorView.contentAttributes.of({ spellcheck: 'false', autocorrect: 'off', autocapitalize: 'off', 'aria-label': 'メモ' }),
+  EditorView.contentAttributes.of({ spellcheck: 'false', autocorrect: 'off', autocapitalize: 'off' }),
   placeholder(EDITOR_PLACEHOLDER),
 ];
 
