@@ -14,7 +14,8 @@ and session bus. Prints, each as the median over the runs:
   - quick hotkey → quick window mapped (XTest key press → MapNotify),
 and the ratio of the program's figure to the floor's. The program's views
 render without GPU compositing; a floor rendered the same way is measured
-too, for comparison.
+too, for comparison, and the like-for-like floor: two web views, the second
+hidden as the quick window is, both rendered without GPU compositing.
 """
 import argparse
 import os
@@ -178,23 +179,28 @@ def main():
         # Starts alternate, so a busy machine weighs on both sides alike. The
         # floor is one window; its hotkey figure comes from a variant that
         # also keeps a hidden second window.
-        results = {"floor": [], "floor+hotkey": [], "tessarindo": [], "floor software": []}
+        results = {"floor": [], "floor+hotkey": [], "tessarindo": [], "floor software": [], "like-for-like": []}
         for _ in range(options.runs):
             results["floor"].append(one_start([floor_bin, page], display, work, xwatch, 0))
             results["floor software"].append(one_start([floor_bin, page, "--software"], display, work, xwatch, 0))
             results["tessarindo"].append(one_start([options.program], display, work, xwatch, options.presses))
             results["floor+hotkey"].append(one_start([floor_bin, page, "--hotkey"], display, work, xwatch,
                                                      options.presses))
+            results["like-for-like"].append(one_start([floor_bin, page, "--hotkey", "--software"], display, work,
+                                                      xwatch, 0))
         floor = report("floor", results["floor"])
         floor_hotkey = report("floor+hotkey", results["floor+hotkey"])
         software = report("floor software", results["floor software"])
+        like = report("like-for-like", results["like-for-like"])
         program = report("tessarindo", results["tessarindo"])
         print(f"ratio          first paint {program['paint'] / floor['paint']:.3f} × floor   "
               f"PSS {program['pss'] / floor['pss']:.3f} × floor   "
               f"hotkey {program['hotkey'] / floor_hotkey['hotkey']:.3f} × floor")
         print(f"(same rendering as the program: first paint {program['paint'] / software['paint']:.3f} × and "
               f"PSS {program['pss'] / software['pss']:.3f} × the software-rendered floor)")
-        print("targets        first paint and PSS ≤ 1.15 × floor; hotkey → mapped < 30 ms")
+        print(f"like-for-like  first paint {program['paint'] / like['paint']:.3f} × and "
+              f"PSS {program['pss'] / like['pss']:.3f} × the two-view software-rendered floor")
+        print("targets        first paint and PSS ≤ 1.15 × floor (≤ 1.10 × like-for-like); hotkey → mapped < 30 ms")
     finally:
         xvfb.terminate()
         xvfb.wait()

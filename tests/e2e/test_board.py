@@ -2,8 +2,7 @@
 
 Typed text reaches the page file after the page delay; images pasted into the
 real web engine are converted by it and stored; a removed photo moves to the
-trash folder; a new folder and page reach the memo index; the editor's own
-text and the rendering layer put their glyphs on the same pixels.
+trash folder; a new folder and page reach the memo index.
 
 One program serves the whole class; the tests run in the order of their
 names and each builds on the page the earlier ones left.
@@ -14,13 +13,10 @@ import subprocess
 import tempfile
 import unittest
 
-from pathlib import Path
-
 from program import Program
 
 CONFIG = {"autoCollapse": False}
 CONVERT = "/usr/bin/convert"
-UI_E2E = Path(__file__).resolve().parents[2] / "ui" / "e2e"
 
 # Fires a paste carrying one image file at the editor, the way the engine's
 # own clipboard would. Where the engine cannot build clipboard data with a
@@ -42,7 +38,7 @@ if (!event) {
   event = new Event('paste', { bubbles: true, cancelable: true });
   Object.defineProperty(event, 'clipboardData', { value: { files: [file], items: [], types: ['Files'] } });
 }
-document.querySelector('.memo-input').dispatchEvent(event);
+document.querySelector('.cm-content').dispatchEvent(event);
 return event.defaultPrevented;
 """
 
@@ -81,7 +77,7 @@ class Board(unittest.TestCase):
 
     def setUp(self):
         self.p.switch("main")
-        self.p.find(".memo-input", timeout=60)
+        self.p.find(".cm-content", timeout=60)
 
     def photos(self, memo_id=1):
         """The page's stored photos (a save in progress shows as a hidden temporary file: left out)."""
@@ -96,7 +92,7 @@ class Board(unittest.TestCase):
 
     def test_1_typed_text_reaches_the_page_file(self):
         p = self.p
-        editor = p.find(".memo-input")
+        editor = p.find(".cm-content")
         editor.click()
         editor.type("# 買い物\ue007- 牛乳を買う\ue007日本語")
         page = os.path.join(p.data_dir, "boards", "board-1.md")
@@ -110,8 +106,9 @@ class Board(unittest.TestCase):
 
         p.wait(written, timeout=15, what="the typed text in board-1.md")
         p.wait(lambda: p.find(".board-count").text == "17 字", what="the character count")
-        kinds = p.script("return [...document.querySelectorAll('.memo-layer .ln')].map((l) => l.className)")
-        self.assertEqual(kinds, ["ln ln-heading", "ln ln-bullet", "ln ln-plain"])
+        kinds = p.script("return [...document.querySelectorAll('.cm-line')]"
+                         ".map((l) => [...l.classList].find((c) => c.startsWith('ln-')))")
+        self.assertEqual(kinds, ["ln-heading", "ln-bullet", "ln-plain"])
 
     def test_2_pasted_images_are_converted_and_stored(self):
         folder = self.fixtures.name
@@ -171,68 +168,6 @@ class Board(unittest.TestCase):
         p.wait(lambda: os.path.exists(os.path.join(p.data_dir, "boards", "board-2.md")), what="board-2.md")
         p.find_xpath("//button[normalize-space()='フォルダ']").click()
         p.gone(".folder-panel")
-
-    def test_5_editor_and_layer_glyphs_line_up(self):
-        p = self.p
-        text = p.script(ALIGNMENT_PAGE)
-        p.script(
-            "const input = document.querySelector('.memo-input');"
-            "input.value = arguments[0]; input.dispatchEvent(new Event('input', { bubbles: true }));", text)
-        p.wait(lambda: p.script("return document.querySelectorAll('.memo-layer .ln').length") == text.count("\n") + 1,
-               what="the page drawn")
-        p.async_script("document.fonts.ready.then(() => arguments[0]())")
-        top = p.script("const i = document.querySelector('.memo-input');"
-                       "i.scrollTop = (i.scrollHeight - i.clientHeight) / 2; return i.scrollTop;")
-        self.assertGreater(top, 1000)
-        p.wait(lambda: p.script("return document.querySelector('.memo-layer').scrollTop") == top,
-               what="the layer scrolled with the editor")
-        rect = p.find(".memo-editor").rect
-        ratio = p.script("return window.devicePixelRatio")
-        crop = {k: int(round(rect[k] * ratio)) for k in ("x", "y", "width", "height")}
-        shots = {}
-        for name, style in (("editor", "EDITOR_ONLY"), ("layer", "LAYER_ONLY"), ("shifted", "LAYER_SHIFTED")):
-            p.script("const s = document.createElement('style'); s.id = 'align-proof';"
-                     "s.textContent = arguments[0]; document.head.append(s);", STYLES[style])
-            p.async_script("requestAnimationFrame(() => requestAnimationFrame(() => arguments[0]()))")
-            path = os.path.join(self.fixtures.name, f"align-{name}.png")
-            p.screenshot(path)
-            p.script("document.getElementById('align-proof').remove()")
-            with open(path, "rb") as f:
-                shots[name] = "data:image/png;base64," + base64.b64encode(f.read()).decode()
-        compare = "const done = arguments[arguments.length - 1];" \
-                  f"({GLYPH_DIFF})(arguments[0], arguments[1], arguments[2]).then(done, (e) => done({{error: String(e)}}));"
-        same = p.async_script(compare, shots["editor"], shots["layer"], crop, timeout=120)
-        moved = p.async_script(compare, shots["editor"], shots["shifted"], crop, timeout=120)
-        print(f"webkit: aligned {same} shifted 2px {moved}")
-        self.assertGreater(same["inkA"], 2000)
-        self.assertLess(same["strayA"] + same["strayB"], same["inkA"] * 0.002)
-        self.assertGreater(moved["strayA"] + moved["strayB"], same["strayA"] + same["strayB"] + 50)
-
-
-def _styles():
-    """The proof's style sheets, shared with the browser test."""
-    source = (UI_E2E / "board-alignment.ts").read_text(encoding="utf-8")
-    styles = {}
-    for name in ("EDITOR_ONLY", "LAYER_ONLY", "LAYER_SHIFTED"):
-        start = source.index(f"export const {name} = `") + len(f"export const {name} = `")
-        styles[name] = source[start:source.index("`;", start)]
-    styles["LAYER_SHIFTED"] = styles["LAYER_SHIFTED"].replace("${LAYER_ONLY}", styles["LAYER_ONLY"])
-    return styles
-
-
-def _alignment_page_script():
-    """The page text of the proof, built by the same code as in the browser test."""
-    source = (UI_E2E / "board-alignment.ts").read_text(encoding="utf-8")
-    head = source[source.index("const HEAD = ["):source.index("export function alignmentPage")]
-    body = source[source.index("export function alignmentPage(): string {") + len("export function alignmentPage(): string {"):]
-    body = body[:body.index("\n}\n")]
-    body = body.replace("(_, i) =>", "(_, i) =>").replace(": string", "")
-    return head + body
-
-
-STYLES = _styles()
-ALIGNMENT_PAGE = _alignment_page_script()
-GLYPH_DIFF = (UI_E2E / "glyph-diff.js").read_text(encoding="utf-8").strip()
 
 
 if __name__ == "__main__":

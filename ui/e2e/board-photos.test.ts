@@ -24,7 +24,7 @@ const storedPhotos = (count: number) =>
 async function openBoard(setup = '', extra: FakeOptions = {}) {
   const page = await harness.open({ files: boardFiles({ 1: 'メモ', 2: '' }), setup, ...extra });
   // The first page of a run waits for a cold browser.
-  await page.locator('.memo-input').waitFor({ timeout: 90_000 });
+  await page.locator('.cm-content').waitFor({ timeout: 90_000 });
   return page;
 }
 
@@ -81,7 +81,7 @@ const drag = (page: Page, type: string, names: string[], related?: string) =>
         cancelable: true,
         relatedTarget: rel ? document.querySelector(rel) : null,
       });
-      document.querySelector('.memo-input')!.dispatchEvent(event);
+      document.querySelector('.cm-content')!.dispatchEvent(event);
       return event.defaultPrevented;
     },
     [type, names, related] as const,
@@ -184,17 +184,24 @@ describe('photos in Chromium', { timeout: 150_000 }, () => {
     await page.close();
   });
 
-  it('a paste of images attaches them even in the TASK mode; pasted text is left alone', async () => {
+  it('a paste of images attaches them even in the TASK mode, never touching the text; pasted text goes to the page', async () => {
     const page = await openBoard();
     await makeFiles(page, [{ name: 'a.png', type: 'image/png', width: 20, height: 10 }]);
-    await page.locator('.memo-input').click();
-    expect(await paste(page, [])).toBe(false);
+    await page.locator('.cm-content').click();
+    await page.keyboard.press('Control+a');
+    await paste(page, []);
+    await page.waitForFunction(() => window.__fake.docs.boards.get(1) === 'pasted text');
+    // With the text selected, an image still goes to the photos only.
+    await page.keyboard.press('Control+a');
+    expect(await paste(page, ['a.png'])).toBe(true);
+    await expect.poll(() => savedNames(page)).toHaveLength(1);
     await page.keyboard.press('Control+Shift+Digit2');
     await page.waitForFunction(() => document.querySelector('.window')!.classList.contains('mode-tasks'));
     expect(await paste(page, ['a.png'])).toBe(true);
-    await expect.poll(() => savedNames(page)).toHaveLength(1);
+    await expect.poll(() => savedNames(page)).toHaveLength(2);
     await page.keyboard.press('Control+Shift+Digit1');
-    await expect.poll(() => page.locator('.photo-cell').count()).toBe(1);
+    await expect.poll(() => page.locator('.photo-cell').count()).toBe(2);
+    expect(await page.locator('.cm-content').innerText()).toBe('pasted text');
     await page.close();
   });
 

@@ -9,8 +9,24 @@ import { fake, harnessForFile } from './harness';
 const harness = harnessForFile();
 
 const button = (page: Page, name: string) => page.getByRole('button', { name, exact: true });
-const editor = (page: Page) => page.locator('.memo-input');
+const editor = (page: Page) => page.locator('.cm-content');
 const texts = (page: Page, selector: string) => page.locator(selector).allInnerTexts();
+
+interface EditorLike {
+  state: { doc: { toString(): string; lines: number }; selection: { main: { from: number; to: number } } };
+  hasFocus: boolean;
+}
+/** The editor's own state, read through the view the library keeps on its content element. */
+const editorState = (page: Page) =>
+  page.evaluate(() => {
+    const view = (document.querySelector('.cm-content') as unknown as { cmTile: { root: { view: EditorLike } } }).cmTile.root.view;
+    const { from, to } = view.state.selection.main;
+    return { text: view.state.doc.toString(), from, to, focused: view.hasFocus };
+  });
+const shownText = async (page: Page) => (await editorState(page)).text;
+/** The kind class of each line drawn. */
+const lineKinds = (page: Page) =>
+  page.locator('.cm-line').evaluateAll((lines) => lines.map((l) => [...l.classList].find((c) => c.startsWith('ln-'))));
 
 async function openBoard(pages: Record<number, string>, extra: FakeOptions = {}, ...more: Parameters<typeof boardFiles> extends [unknown, ...infer R] ? R : never) {
   const page = await harness.open({ files: boardFiles(pages, ...more), ...extra });
@@ -23,58 +39,117 @@ const storedIndex = (page: Page) =>
   fake(page, (f) => f.docs.memoIndex as { folders: Array<{ id: number; name: string }>; memos: Array<{ id: number; name: string; folderId: number }>; activeMemoId: number });
 
 describe('memo board in Chromium', { timeout: 120_000 }, () => {
-  it('typing writes the page, counts UTF-16 units and draws the lines', async () => {
+  it('typing writes the page, counts UTF-16 units and colours the lines by kind', async () => {
     const page = await openBoard({ 1: '' });
-    expect(await editor(page).getAttribute('placeholder')).toBe('# で見出し、- でタスク行。あとはそのまま書けます');
+    expect(await page.locator('.cm-placeholder').innerText()).toBe('# で見出し、- でタスク行。あとはそのまま書けます');
+    expect(await editor(page).getAttribute('spellcheck')).toBe('false');
     await editor(page).click();
     await page.keyboard.insertText('# 見出し\n- 牛乳\n- [ ] 箱\n> 引用\n日本語😀');
     await expect.poll(() => page.locator('.board-count').innerText()).toBe('29 字');
-    expect(await page.locator('.memo-layer .ln').evaluateAll((ls) => ls.map((l) => l.className))).toEqual([
-      'ln ln-heading',
-      'ln ln-bullet',
-      'ln ln-check',
-      'ln ln-quote',
-      'ln ln-plain',
-    ]);
+    expect(await lineKinds(page)).toEqual(['ln-heading', 'ln-bullet', 'ln-check', 'ln-quote', 'ln-plain']);
+    expect(await page.locator('.ln-heading .mk').innerText()).toBe('# ');
+    expect(await page.locator('.ln-heading .bd').innerText()).toBe('見出し');
     await page.waitForFunction(() => window.__fake.docs.boards.get(1) === '# 見出し\n- 牛乳\n- [ ] 箱\n> 引用\n日本語😀');
+    // The colours of the kinds, in both themes; bold by shadow, never by weight.
+    const look = () =>
+      page.evaluate(() => {
+        const style = (selector: string) => getComputedStyle(document.querySelector(selector)!);
+        return {
+          heading: style('.ln-heading .bd').color,
+          headingWeight: style('.ln-heading .bd').fontWeight,
+          headingShadow: style('.ln-heading .bd').textShadow !== 'none',
+          headingMark: style('.ln-heading .mk').color,
+          bullet: style('.ln-bullet .bd').color,
+          plainWeight: style('.ln-plain').fontWeight,
+        };
+      });
+    const light = await look();
+    expect(light).toMatchObject({ heading: 'rgb(36, 86, 214)', bullet: 'rgb(20, 122, 74)', headingShadow: true });
+    expect(light.headingWeight).toBe(light.plainWeight);
+    expect(light.headingMark).toMatch(/^(rgba\(36, 86, 214, 0\.38\)|color\(srgb 0\.14\d* 0\.33\d* 0\.83\d* \/ 0\.38\))$/);
+    await page.evaluate(() => document.documentElement.setAttribute('data-theme', 'dark'));
+    expect(await look()).toMatchObject({ heading: 'rgb(126, 160, 245)', bullet: 'rgb(76, 196, 139)', headingShadow: true });
     await page.close();
   });
 
-  it('the rendering layer follows edits across its blocks of lines and ends as a fresh drawing would', async () => {
-    const lines = Array.from({ length: 200 }, (_, i) => (i % 9 === 0 ? '' : `${['# ', '- ', '> ', ''][i % 4]}行 ${i}`));
+  it('keeps the bytes of a page: carriage returns, surrogate pairs, no trailing line feed added', async () => {
+    const original = 'a\r\n# 見出し\r\n- \r\n😀x';
+    const page = await openBoard({ 1: original });
+    await expect.poll(() => shownText(page)).toBe(original);
+    // A marked line with text before its carriage return is plain; an empty marked body is not.
+    expect(await lineKinds(page)).toEqual(['ln-plain', 'ln-plain', 'ln-bullet', 'ln-plain']);
+    await editor(page).click();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('y');
+    await page.waitForFunction(() => window.__fake.docs.boards.get(1) === 'a\r\n# 見出し\r\n- \r\n😀y');
+    // Backspace after the emoji removes the pair whole.
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('Backspace');
+    await page.waitForFunction(() => window.__fake.docs.boards.get(1) === 'a\r\n# 見出し\r\n- \r\n');
+    await page.close();
+  });
+
+  it('undo and redo per page: Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y; switching pages never mixes histories', async () => {
+    const page = await openBoard({ 1: 'one', 2: 'two' });
+    await editor(page).click();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type(' uno');
+    await expect.poll(() => shownText(page)).toBe('one uno');
+    await button(page, '2').click();
+    await expect.poll(() => shownText(page)).toBe('two');
+    await editor(page).click();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type(' dos');
+    await page.keyboard.press('Control+z');
+    await expect.poll(() => shownText(page)).toBe('two');
+    await page.keyboard.press('Control+z');
+    // Nothing older on this page: the other page's typing stays.
+    expect(await shownText(page)).toBe('two');
+    await page.keyboard.press('Control+Shift+z');
+    await expect.poll(() => shownText(page)).toBe('two dos');
+    await page.keyboard.press('Control+z');
+    await page.keyboard.press('Control+y');
+    await expect.poll(() => shownText(page)).toBe('two dos');
+    await button(page, '1').click();
+    await expect.poll(() => shownText(page)).toBe('one uno');
+    await editor(page).click();
+    await page.keyboard.press('Control+z');
+    await expect.poll(() => shownText(page)).toBe('one');
+    await page.waitForFunction(() => window.__fake.docs.boards.get(1) === 'one' && window.__fake.docs.boards.get(2) === 'two dos');
+    await page.close();
+  });
+
+  it('text from outside (a line the quick window appended) is applied without moving the caret or entering the history', async () => {
+    const page = await openBoard({ 1: '一行目\n二行目' });
+    await editor(page).click();
+    await page.keyboard.press('Control+Home');
+    await page.keyboard.press('End');
+    await page.keyboard.type('!');
+    await page.waitForFunction(() => window.__fake.docs.boards.get(1) === '一行目!\n二行目');
+    await page.evaluate(() => {
+      window.__fake.docs.boards.set(1, '一行目!\n二行目\n牛乳を買う');
+      window.__fake.emit('data:memo-changed', 1);
+    });
+    await expect.poll(() => shownText(page)).toBe('一行目!\n二行目\n牛乳を買う');
+    expect(await editorState(page)).toMatchObject({ from: 4, to: 4 });
+    await page.keyboard.type('?');
+    await page.keyboard.press('Control+z');
+    await page.keyboard.press('Control+z');
+    await expect.poll(() => shownText(page)).toBe('一行目\n二行目\n牛乳を買う');
+    await page.close();
+  });
+
+  it('a long page draws only the lines in view', async () => {
+    const lines = Array.from({ length: 20_000 }, (_, i) => `${['# ', '- ', '> ', ''][i % 4]}行 ${i}`);
     const page = await openBoard({ 1: lines.join('\n') });
-    // Each edit: [start, end, inserted text], applied through the engine's own editing.
-    const edits: Array<[number, number, string]> = [
-      [0, 0, '先頭\n'],
-      [500, 900, ''],
-      [300, 300, '\n\n- 追加\n# 見出し'],
-      [-1, -1, '\n'],
-      [10, 2000, 'まとめて'],
-      [0, -1, '全部\n置き換え'],
-    ];
-    const drawn = () =>
-      page.evaluate(() => {
-        const text = (document.querySelector('.memo-input') as HTMLTextAreaElement).value;
-        const shown = [...document.querySelectorAll('.memo-layer .ln')].map((l) => l.textContent!.replace(/\n$/, ''));
-        // Empty parts are drawn as a single space.
-        const expected = text.split('\n').map((l) => (/^([#＃]\s*|[-－ー–—]\s*(\[\s?\]\s*)?)$/u.test(l) ? `${l} ` : l || ' '));
-        return { same: JSON.stringify(shown) === JSON.stringify(expected), blocks: document.querySelectorAll('.ln-block').length };
-      });
-    expect(await drawn()).toMatchObject({ same: true });
-    for (const [start, end, insert] of edits) {
-      await editor(page).evaluate(
-        (el: HTMLTextAreaElement, [s, e, t]) => {
-          const at = (n: number) => (n < 0 ? el.value.length : Math.min(n, el.value.length));
-          el.focus();
-          el.setSelectionRange(at(s as number), at(e as number));
-          if (t) document.execCommand('insertText', false, t as string);
-          else document.execCommand('delete');
-        },
-        [start, end, insert],
-      );
-      await expect.poll(drawn).toMatchObject({ same: true });
-    }
-    expect((await drawn()).blocks).toBe(1);
+    await expect.poll(() => page.locator('.board-count').innerText()).toBe(`${lines.join('\n').length} 字`);
+    expect(await page.locator('.cm-line').count()).toBeLessThan(200);
+    await editor(page).click();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type('!');
+    await expect.poll(() => page.locator('.cm-line', { hasText: '行 19999!' }).count()).toBe(1);
+    expect(await page.locator('.cm-line').count()).toBeLessThan(200);
     await page.close();
   });
 
@@ -159,35 +234,53 @@ describe('memo board in Chromium', { timeout: 120_000 }, () => {
     await single.close();
   });
 
-  it('finds text: counts, Enter selects the first match, Shift+Enter steps back, Escape closes', async () => {
+  it('finds text: counts, steps with the focus kept in the field, never changes the page; Escape selects the match', async () => {
     const page = await openBoard({ 1: 'abab ABAB', 2: 'zzz' });
     await editor(page).click();
     await page.keyboard.press('Control+f');
     const input = page.getByPlaceholder('検索…');
     await expect.poll(() => input.evaluate((el) => el === document.activeElement)).toBe(true);
     const count = page.locator('.find-count');
+    const found = () => page.locator('.find-current').allInnerTexts();
     expect(await count.innerText()).toBe('');
     expect(await button(page, '次へ').isDisabled()).toBe(true);
     await input.fill('ab');
     expect(await count.innerText()).toBe('4 件');
+    expect(await found()).toEqual([]);
     await input.press('Enter');
     expect(await count.innerText()).toBe('1 / 4');
-    const selection = () => editor(page).evaluate((el: HTMLTextAreaElement) => [el.selectionStart, el.selectionEnd, el === document.activeElement]);
-    expect(await selection()).toEqual([0, 2, true]);
+    await expect.poll(found).toEqual(['ab']);
+    // Enter again steps on; the field keeps the focus and the page its text.
+    for (const expected of ['2 / 4', '3 / 4', '4 / 4', '1 / 4', '2 / 4']) {
+      await input.press('Enter');
+      expect(await count.innerText()).toBe(expected);
+    }
+    expect(await input.evaluate((el) => el === document.activeElement)).toBe(true);
+    expect(await editorState(page)).toMatchObject({ text: 'abab ABAB', focused: false });
     await button(page, '前へ').click();
-    expect([await count.innerText(), await selection()]).toEqual(['4 / 4', [7, 9, true]]);
+    expect(await count.innerText()).toBe('1 / 4');
+    await button(page, '前へ').click();
+    expect(await count.innerText()).toBe('4 / 4');
+    await expect.poll(found).toEqual(['AB']);
     await button(page, '次へ').click();
-    expect([await count.innerText(), await selection()]).toEqual(['1 / 4', [0, 2, true]]);
+    expect(await count.innerText()).toBe('1 / 4');
     await input.fill('AB');
     expect(await count.innerText()).toBe('4 件');
     await input.press('Shift+Enter');
-    expect([await count.innerText(), await selection()]).toEqual(['3 / 4', [5, 7, true]]);
+    expect(await count.innerText()).toBe('3 / 4');
+    // Escape closes and hands the current match to the editor as its selection.
+    await input.press('Escape');
+    await input.waitFor({ state: 'detached' });
+    await expect.poll(() => editorState(page)).toMatchObject({ from: 5, to: 7, focused: true });
+    expect(await found()).toEqual([]);
+    expect(await fake(page, (f) => f.callsOf('save_board').length)).toBe(0);
 
+    await button(page, 'ページ内を検索').click();
     await input.fill('zz');
     expect(await count.innerText()).toBe('一致なし');
     await input.press('Enter');
     expect(await count.innerText()).toBe('一致なし');
-    await input.press('Escape');
+    await button(page, '閉じる').click();
     await input.waitFor({ state: 'detached' });
     // The query survives closing; another page computes its own matches.
     await button(page, '2').click();
@@ -200,23 +293,25 @@ describe('memo board in Chromium', { timeout: 120_000 }, () => {
 
   it('the context menu converts selected lines to tasks and hands text to the AI mode', async () => {
     const page = await openBoard({ 1: '- 牛乳\n# 明日 歯医者\nメモ' });
-    const select = (start: number, end: number) =>
-      editor(page).evaluate((el: HTMLTextAreaElement, [s, e]) => {
-        el.focus();
-        el.setSelectionRange(s, e);
-      }, [start, end]);
     // No selection: the engine's own menu, not ours.
     await editor(page).click({ button: 'right' });
     expect(await page.locator('.board-menu').count()).toBe(0);
 
-    await select(0, 13);
+    const selectTwoLines = async () => {
+      await editor(page).click();
+      await page.keyboard.press('Control+Home');
+      await page.keyboard.press('Shift+ArrowDown');
+      await page.keyboard.press('Shift+End');
+      await expect.poll(() => editorState(page)).toMatchObject({ from: 0, to: 13 });
+    };
+    await selectTwoLines();
     await editor(page).click({ button: 'right', position: { x: 40, y: 10 } });
     expect(await page.getByRole('menuitem').allInnerTexts()).toEqual(['タスクに変換', 'AIに渡す']);
     // A click elsewhere in the view closes it.
     await page.locator('.board-count').click();
     expect(await page.locator('.board-menu').count()).toBe(0);
 
-    await select(0, 13);
+    await selectTwoLines();
     await editor(page).click({ button: 'right', position: { x: 40, y: 10 } });
     await page.getByRole('menuitem', { name: 'タスクに変換' }).click();
     expect(await page.locator('.board-menu').count()).toBe(0);
@@ -228,7 +323,9 @@ describe('memo board in Chromium', { timeout: 120_000 }, () => {
     ]);
 
     // The third line: a right click on the selection keeps it.
-    await select(14, 16);
+    await editor(page).click();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.press('Shift+Home');
     await editor(page).click({ button: 'right', position: { x: 10, y: 65 } });
     await page.getByRole('menuitem', { name: 'AIに渡す' }).click();
     await page.waitForFunction(() => document.querySelector('.window')!.classList.contains('mode-ai'));
@@ -271,11 +368,9 @@ describe('memo board in Chromium', { timeout: 120_000 }, () => {
     // Every candidate is open: the button is disabled, so the row shows the result.
     const top = page.locator('.board-top .board-chip').first();
     expect(await top.isDisabled()).toBe(true);
-    await page.evaluate(() => {
-      const input = document.querySelector('.memo-input') as HTMLTextAreaElement;
-      input.value = '- 牛乳\n- 卵\n- 豆腐';
-      input.dispatchEvent(new Event('input', { bubbles: true }));
-    });
+    await editor(page).click();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.insertText('\n- 豆腐');
     await button(page, 'フォルダ').click();
     await top.click();
     expect(await page.locator('.folder-message').innerText()).toBe('1件をタスク化(2件は追加済み)');
@@ -287,11 +382,11 @@ describe('memo board in Chromium', { timeout: 120_000 }, () => {
     const active = () => page.locator('.board-page.on').innerText();
     expect(await texts(page, '.board-page')).toEqual(['1', '2', '3']);
     await button(page, '3').click();
-    expect(await editor(page).inputValue()).toBe('three');
+    await expect.poll(() => shownText(page)).toBe('three');
     await editor(page).press('Control+Tab');
-    expect([await active(), await editor(page).inputValue()]).toEqual(['1', 'one']);
+    await expect.poll(async () => [await active(), await shownText(page)]).toEqual(['1', 'one']);
     await editor(page).press('Control+Shift+Tab');
-    expect([await active(), await editor(page).inputValue()]).toEqual(['3', 'three']);
+    await expect.poll(async () => [await active(), await shownText(page)]).toEqual(['3', 'three']);
     await page.close();
   });
 });

@@ -146,7 +146,9 @@ describe('main frame in Chromium', { timeout: 60_000 }, () => {
       return isCollapsed(page);
     };
 
-    // The frame starts the store after its first paint, one display frame in.
+    // The frame's code arrives on its own (the quick window never loads it);
+    // it starts the store after its first paint, one display frame in.
+    await page.locator('.window').waitFor();
     await page.clock.runFor(20);
     await page.locator('.title-bar').waitFor();
     expect(await collapsedAfter(575)).toBe(false);
@@ -176,6 +178,7 @@ describe('main frame in Chromium', { timeout: 60_000 }, () => {
 
   it('with auto-collapse off, neither leaving, blurring nor the timer collapses; the button still does', async () => {
     const page = await harness.open({ pausedClock: true, files: KEEP_OPEN });
+    await page.locator('.window').waitFor();
     await page.clock.runFor(20);
     await page.locator('.title-bar').waitFor();
     await page.locator('.window').dispatchEvent('pointerleave');

@@ -1,4 +1,6 @@
 // Entry: the quick input view in the "quick" window, the main frame elsewhere.
+// Each window loads only its own view's code: the quick window never pulls
+// in the board's editor.
 import '@fontsource/noto-sans-jp/500.css';
 // The brand face, Latin only, in the two weights the brand texts use.
 import '@fontsource/inter/latin-800.css';
@@ -7,7 +9,10 @@ import './styles/tokens.css';
 import './styles/global.css';
 import { render } from 'preact';
 import { windowLabel } from './bridge/bridge';
-import { MainFrame } from './frame/main-frame';
-import { QuickView } from './quick/quick-view';
 
-render(windowLabel() === 'quick' ? <QuickView /> : <MainFrame />, document.getElementById('root')!);
+const root = document.getElementById('root')!;
+if (windowLabel() === 'quick') {
+  void import('./quick/quick-view').then(({ QuickView }) => render(<QuickView />, root));
+} else {
+  void import('./frame/main-frame').then(({ MainFrame }) => render(<MainFrame />, root));
+}

@@ -9,7 +9,7 @@ import { watchHandOver } from './hand-over';
 import { copyToClipboard, useNotes } from './notes';
 import { followPane } from './pane-placement';
 import { SITES, START_PAGE } from './sites';
-import { trimText } from './text';
+import { hasText } from './text';
 import { browserCurrentUrl, browserHide, browserNavigate, browserShow } from '../bridge/commands';
 import { onBrowserUrl } from '../bridge/events';
 import { onOverlay } from '../page-events';
@@ -26,7 +26,7 @@ const activeMemoText = (s: AppState) => s.memos.find((m) => m.id === s.activeMem
 export function AiView() {
   const mode = useApp((s) => s.mode);
   // A boolean, so typing in the memo does not redraw this view.
-  const canCopyMemo = useApp((s) => trimText(activeMemoText(s)) !== '');
+  const canCopyMemo = useApp((s) => hasText(activeMemoText(s)));
   const [address, setAddress] = useState(START_PAGE);
   const [editing, setEditing] = useState(false);
   const [overlayOpen, setOverlayOpen] = useState(false);

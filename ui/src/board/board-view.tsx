@@ -7,7 +7,7 @@ import { findMatches, wrapPosition } from './find-in-page';
 import { FindBar } from './find-bar';
 import { FolderPanel } from './folder-panel';
 import { FootBar } from './foot-bar';
-import { MemoEditor, type EditorHandle } from './memo-editor';
+import { forgetPagesExcept, MemoEditor, type EditorHandle } from './memo-editor';
 import { openTitles, planTaskify, selectionTasks, taskifyButtonText, taskifyPanelText } from './taskify';
 import { TopBar } from './top-bar';
 import { useSettled } from './use-settled';
@@ -70,6 +70,8 @@ export function BoardView() {
     [panelOpen, pages, open],
   );
   const matches = useMemo(() => findMatches(text, query), [text, query]);
+  const current = findOpen && position >= 0 && position < matches.length ? matches[position] : -1;
+  useEffect(() => forgetPagesExcept(memos.map((m) => m.id)), [memos]);
 
   const photos = useMemo(() => createPhotoController(), []);
   const photoState = useSelector(photos, (s) => s);
@@ -84,11 +86,19 @@ export function BoardView() {
     setFindOpen(true);
     requestAnimationFrame(() => findInput.current?.focus());
   };
+  // Stepping keeps the focus in the find field, so a second Enter steps
+  // again instead of typing into the page.
   const goTo = (k: number) => {
     const next = wrapPosition(k, matches.length);
     if (next === null) return;
     setPosition(next);
-    editor.current?.select(matches[next], matches[next] + query.length);
+    editor.current?.reveal(matches[next], matches[next] + query.length);
+  };
+  // Closing hands the current match to the editor as its selection.
+  const closeFind = () => {
+    setFindOpen(false);
+    if (current >= 0) editor.current?.select(current, current + query.length);
+    else editor.current?.focus();
   };
   const taskify = (source: Memo) => {
     const { fresh, skipped } = planTaskify(source.content, open);
@@ -128,7 +138,7 @@ export function BoardView() {
         canTaskify={candidates > 0}
         taskifyLabel={taskifyLabel}
         saved={saved !== ''}
-        onFind={() => (findOpen ? setFindOpen(false) : openFind())}
+        onFind={() => (findOpen ? closeFind() : openFind())}
         onTaskify={() => memo && taskify(memo)}
         onSave={() => {
           appStore.saveMemoNow();
@@ -161,11 +171,13 @@ export function BoardView() {
               setPosition(-1);
             }}
             onStep={goTo}
-            onClose={() => setFindOpen(false)}
+            onClose={closeFind}
           />
         )}
         <MemoEditor
+          memoId={memo?.id ?? -1}
           text={text}
+          match={current >= 0 ? [current, current + query.length] : null}
           handle={editor}
           onText={appStore.setMemoContent}
           onFind={openFind}

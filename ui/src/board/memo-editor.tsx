@@ -1,86 +1,165 @@
-// The writing surface: a transparent text input over the coloured rendering
-// layer. Both share every text metric, so the caret and the selection of the
-// input sit exactly on the drawn glyphs; the layer follows the input's scroll.
+// The writing surface of the board: a view that draws only the lines on
+// screen, so typing costs the same on a page of any length. The board talks
+// to it through `EditorHandle` and its props alone. Each page keeps its own
+// editor state (text, selection, undo history) for as long as the document
+// runs, so switching pages or folding the window never mixes or loses one.
 import type { Ref } from 'preact';
 import { useImperativeHandle, useLayoutEffect, useRef } from 'preact/hooks';
-import { drawLines } from './render-layer';
+import { Annotation, EditorSelection, Transaction, type EditorState, type StateEffect } from '@codemirror/state';
+import { EditorView } from '@codemirror/view';
+import { carriesFiles, imageFilesOf } from '../photos/image-files';
+import { pageState, setFound } from './editor-state';
+import { textChange } from './text-change';
+
+export { EDITOR_PLACEHOLDER } from './editor-state';
 
 export interface EditorHandle {
-  /** Focuses the input and selects the range, bringing it into view. */
+  /** Focuses the editor and selects the range, bringing it into view. */
   select(start: number, end: number): void;
+  /** Brings the range into view without moving the focus or the selection. */
+  reveal(start: number, end: number): void;
+  focus(): void;
 }
 
 interface Props {
+  memoId: number;
   text: string;
+  /** The find bar's current match, shown highlighted; null for none. */
+  match: readonly [number, number] | null;
   handle: Ref<EditorHandle>;
   onText(text: string): void;
   onFind(): void;
   onMenu(x: number, y: number, selected: string): void;
 }
 
-export const EDITOR_PLACEHOLDER = '# で見出し、- でタスク行。あとはそのまま書けます';
+interface Parked {
+  state: EditorState;
+  scroll: StateEffect<unknown>;
+}
 
-export function MemoEditor({ text, handle, onText, onFind, onMenu }: Props) {
-  const input = useRef<HTMLTextAreaElement>(null);
-  const layer = useRef<HTMLDivElement>(null);
-  const shown = useRef<string[]>([]);
+const parked = new Map<number, Parked>();
 
-  const follow = () => {
-    if (layer.current && input.current) layer.current.scrollTop = input.current.scrollTop;
-  };
+/** Drops the kept states of pages that are gone (a new page may reuse an id). */
+export function forgetPagesExcept(ids: Iterable<number>): void {
+  const keep = new Set(ids);
+  for (const id of parked.keys()) if (!keep.has(id)) parked.delete(id);
+}
+
+/** Marks a change that came from the store: it is neither sent back nor undoable. */
+const fromOutside = Annotation.define<boolean>();
+
+export function MemoEditor({ memoId, text, match, handle, onText, onFind, onMenu }: Props) {
+  const host = useRef<HTMLDivElement>(null);
+  const view = useRef<EditorView | null>(null);
+  const shownId = useRef<number | null>(null);
+  // The text the editor and the store last agreed on; null when unknown.
+  const agreed = useRef<string | null>(null);
+  const props = useRef({ onText, onFind, onMenu });
+  props.current = { onText, onFind, onMenu };
 
   useLayoutEffect(() => {
-    shown.current = drawLines(layer.current!, shown.current, text);
-    follow();
-  }, [text]);
-
-  // The layer leaves room for the input's scroll bar, so lines wrap at the same width.
-  useLayoutEffect(() => {
-    const area = input.current!;
-    const fit = () => {
-      layer.current!.style.right = `${area.offsetWidth - area.clientWidth}px`;
-      follow();
+    let composedUnsent = false;
+    const send = (editor: EditorView) => {
+      composedUnsent = false;
+      const now = editor.state.doc.toString();
+      agreed.current = now;
+      props.current.onText(now);
     };
-    fit();
-    const observer = new ResizeObserver(fit);
-    observer.observe(area);
-    return () => observer.disconnect();
+    const editor = new EditorView({
+      parent: host.current!,
+      dispatchTransactions(transactions, self) {
+        self.update(transactions);
+        if (!transactions.some((tr) => tr.docChanged && !tr.annotation(fromOutside))) return;
+        // Nothing is saved or counted while an input method composes.
+        if (self.composing) composedUnsent = true;
+        else send(self);
+      },
+    });
+    view.current = editor;
+    const content = editor.contentDOM;
+    content.addEventListener('compositionend', () => {
+      // The composed text may land after the event; whatever is left unsent then goes.
+      setTimeout(() => composedUnsent && !editor.composing && send(editor), 0);
+    });
+    content.addEventListener('keydown', (e) => {
+      if ((e.ctrlKey || e.metaKey) && !e.altKey && e.key.toLowerCase() === 'f') {
+        e.preventDefault();
+        props.current.onFind();
+      }
+    });
+    content.addEventListener('contextmenu', (e) => {
+      const { from, to } = editor.state.selection.main;
+      const selected = editor.state.sliceDoc(from, to);
+      if (selected.trim() === '') return;
+      e.preventDefault();
+      props.current.onMenu(e.clientX, e.clientY, selected);
+    });
+    // Ahead of the editor's own handlers (capture on its outer element):
+    // pasted images and dropped files go to the page's photos, never into
+    // the text; a cut without a selection cuts nothing, as in any text field.
+    editor.dom.addEventListener(
+      'paste',
+      (e) => {
+        if (imageFilesOf(e.clipboardData).length > 0) e.preventDefault();
+      },
+      true,
+    );
+    editor.dom.addEventListener(
+      'drop',
+      (e) => {
+        if (carriesFiles(e.dataTransfer)) e.preventDefault();
+      },
+      true,
+    );
+    editor.dom.addEventListener(
+      'cut',
+      (e) => {
+        if (editor.state.selection.ranges.every((r) => r.empty)) e.preventDefault();
+      },
+      true,
+    );
+    return () => {
+      if (composedUnsent) send(editor);
+      if (shownId.current !== null) parked.set(shownId.current, { state: editor.state, scroll: editor.scrollSnapshot() });
+      editor.destroy();
+      view.current = null;
+    };
   }, []);
+
+  useLayoutEffect(() => {
+    const editor = view.current!;
+    if (shownId.current !== memoId) {
+      if (shownId.current !== null) parked.set(shownId.current, { state: editor.state, scroll: editor.scrollSnapshot() });
+      const kept = parked.get(memoId);
+      editor.setState(kept?.state ?? pageState(text));
+      if (kept) editor.dispatch({ effects: kept.scroll });
+      else editor.scrollDOM.scrollTop = 0;
+      shownId.current = memoId;
+      agreed.current = kept ? null : text;
+    }
+    if (text === agreed.current) return;
+    const change = textChange(editor.state.doc.toString(), text);
+    agreed.current = text;
+    if (change) editor.dispatch({ changes: change, annotations: [fromOutside.of(true), Transaction.addToHistory.of(false)] });
+  }, [memoId, text]);
+
+  const [matchFrom, matchTo] = match ?? [-1, -1];
+  useLayoutEffect(() => {
+    view.current!.dispatch({ effects: setFound.of(matchFrom < 0 ? null : { from: matchFrom, to: matchTo }) });
+  }, [memoId, matchFrom, matchTo]);
 
   useImperativeHandle(handle, () => ({
     select(start, end) {
-      const area = input.current!;
-      area.focus();
-      area.setSelectionRange(start, end);
-      requestAnimationFrame(follow);
+      const editor = view.current!;
+      editor.focus();
+      editor.dispatch({ selection: { anchor: start, head: end }, scrollIntoView: true });
+    },
+    focus: () => view.current!.focus(),
+    reveal(start, end) {
+      const editor = view.current!;
+      editor.dispatch({ effects: EditorView.scrollIntoView(EditorSelection.range(start, end), { y: 'center' }) });
     },
   }));
 
-  return (
-    <div class="memo-editor">
-      <div class="memo-layer memo-text" ref={layer} aria-hidden="true" />
-      <textarea
-        ref={input}
-        class="memo-input memo-text"
-        value={text}
-        spellcheck={false}
-        placeholder={EDITOR_PLACEHOLDER}
-        onInput={(e) => onText(e.currentTarget.value)}
-        onScroll={follow}
-        onKeyDown={(e) => {
-          if ((e.ctrlKey || e.metaKey) && !e.altKey && e.key.toLowerCase() === 'f') {
-            e.preventDefault();
-            onFind();
-          }
-        }}
-        onContextMenu={(e) => {
-          const area = e.currentTarget;
-          const selected = area.value.slice(area.selectionStart, area.selectionEnd);
-          if (selected.trim() === '') return;
-          e.preventDefault();
-          onMenu(e.clientX, e.clientY, selected);
-        }}
-      />
-    </div>
-  );
+  return <div class="memo-editor" ref={host} />;
 }

@@ -1,0 +1,113 @@
+// What one page's editor state is made of: the page's own text (line feeds
+// are the only line breaks, so carriage returns stay in the text as typed),
+// its undo history, the coloured line kinds and the find bar's current match.
+// Nothing here knows the board or its callbacks: a state outlives the view
+// that showed it, one per page.
+import { EditorState, RangeSetBuilder, StateEffect, StateField, type Extension } from '@codemirror/state';
+import { Decoration, EditorView, ViewPlugin, keymap, placeholder, type DecorationSet, type ViewUpdate } from '@codemirror/view';
+import { deleteCharBackwardStrict, history, insertNewline, redo, standardKeymap, undo } from '@codemirror/commands';
+import { classifyLine, type LineKind } from './line-kind';
+
+export const EDITOR_PLACEHOLDER = '# で見出し、- でタスク行。あとはそのまま書けます';
+
+const LINE: Record<LineKind, Decoration> = {
+  heading: Decoration.line({ class: 'ln-heading' }),
+  check: Decoration.line({ class: 'ln-check' }),
+  bullet: Decoration.line({ class: 'ln-bullet' }),
+  quote: Decoration.line({ class: 'ln-quote' }),
+  plain: Decoration.line({ class: 'ln-plain' }),
+};
+const MARKER = Decoration.mark({ class: 'mk' });
+const BODY = Decoration.mark({ class: 'bd' });
+
+/** The kinds of the lines in view only: a keystroke costs the same on any length of page. */
+function lineKinds(view: EditorView): DecorationSet {
+  const builder = new RangeSetBuilder<Decoration>();
+  const doc = view.state.doc;
+  let next = 0;
+  for (const { from, to } of view.visibleRanges) {
+    for (let pos = Math.max(from, next); pos <= to; pos = next) {
+      const line = doc.lineAt(pos);
+      const { kind, marker, body } = classifyLine(line.text);
+      builder.add(line.from, line.from, LINE[kind]);
+      if (kind === 'heading' || kind === 'check' || kind === 'bullet') {
+        const split = line.from + marker.length;
+        if (marker) builder.add(line.from, split, MARKER);
+        if (body) builder.add(split, line.to, BODY);
+      }
+      next = line.to + 1;
+    }
+  }
+  return builder.finish();
+}
+
+const lineKindPlugin = ViewPlugin.fromClass(
+  class {
+    decorations: DecorationSet;
+    constructor(view: EditorView) {
+      this.decorations = lineKinds(view);
+    }
+    update(update: ViewUpdate) {
+      if (update.docChanged || update.viewportChanged) this.decorations = lineKinds(update.view);
+    }
+  },
+  { decorations: (plugin) => plugin.decorations },
+);
+
+/** Shows the find bar's current match, or nothing. */
+export const setFound = StateEffect.define<{ from: number; to: number } | null>();
+const FOUND = Decoration.mark({ class: 'find-current' });
+
+const foundField = StateField.define<DecorationSet>({
+  create: () => Decoration.none,
+  update(found, tr) {
+    let next = found.map(tr.changes);
+    for (const effect of tr.effects) {
+      if (!effect.is(setFound)) continue;
+      const range = effect.value;
+      next = range && range.to > range.from && range.to <= tr.newDoc.length ? Decoration.set(FOUND.range(range.from, range.to)) : Decoration.none;
+    }
+    return next;
+  },
+  provide: (field) => EditorView.decorations.from(field),
+});
+
+// Whether the last change of the text came from an input-method composition:
+// typing after a composition starts a new undo step, so the composition is
+// undone as one step of its own.
+const composedLast = StateField.define<boolean>({
+  create: () => false,
+  update: (last, tr) => (tr.docChanged ? tr.isUserEvent('input.type.compose') : last),
+});
+
+const pageHistory = history({
+  joinToEvent: (tr, adjacent) => adjacent && !tr.isUserEvent('input.type.compose') && !tr.startState.field(composedLast),
+});
+
+// Enter breaks the line and Backspace removes one character, exactly: the
+// library's defaults would carry the indentation over and delete spaces by
+// indentation units, and a memo is the text as typed.
+const keys = keymap.of([
+  { key: 'Mod-z', run: undo, preventDefault: true },
+  { key: 'Mod-Shift-z', run: redo, preventDefault: true },
+  { key: 'Mod-y', run: redo, preventDefault: true },
+  { key: 'Enter', run: insertNewline, shift: insertNewline },
+  { key: 'Backspace', run: deleteCharBackwardStrict, shift: deleteCharBackwardStrict, preventDefault: true },
+  ...standardKeymap.filter((binding) => binding.key !== 'Enter' && binding.key !== 'Backspace'),
+]);
+
+const pageExtensions: Extension = [
+  EditorState.lineSeparator.of('\n'),
+  composedLast,
+  pageHistory,
+  keys,
+  lineKindPlugin,
+  foundField,
+  EditorView.lineWrapping,
+  EditorView.contentAttributes.of({ spellcheck: 'false', autocorrect: 'off', autocapitalize: 'off' }),
+  placeholder(EDITOR_PLACEHOLDER),
+];
+
+export function pageState(text: string): EditorState {
+  return EditorState.create({ doc: text, extensions: pageExtensions });
+}
