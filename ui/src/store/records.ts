@@ -1,6 +1,7 @@
 // The records the document keeps and exchanges, their defaults and limits.
 // How they look on disk is the back end's business; what they mean is here.
 import type { Mode } from '../bridge/events';
+import type { DocumentKind, ReadFault } from './read-fault';
 
 export type { Mode };
 
@@ -110,6 +111,8 @@ export interface AppState {
   dataDir: string;
   /** Text handed to the AI mode; never stored. */
   aiDraft: string | null;
+  /** Stored documents that could not be read; none of them is written until it reads again. */
+  readFaults: Partial<Record<DocumentKind, ReadFault>>;
 }
 
 export function initialState(): AppState {
@@ -129,6 +132,7 @@ export function initialState(): AppState {
     lastDeleted: null,
     dataDir: '',
     aiDraft: null,
+    readFaults: {},
   };
 }
 

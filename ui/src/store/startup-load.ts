@@ -3,15 +3,9 @@
 // with the memo index (or the index rebuilt from the pages) and the sessions.
 import { derivedTitle } from './derived-title';
 import { purgeCompleted } from './purge';
-import {
-  CONFIG_DEFAULTS,
-  type AiSession,
-  type AppState,
-  type Config,
-  type Folder,
-  type Memo,
-  type Task,
-} from './records';
+import { notListFault, type ReadFault } from './read-fault';
+import { readConfig, readFolders, readTaskList, type Originals } from './read-records';
+import { type AiSession, type AppState, type Folder, type Memo } from './records';
 
 export interface StartupAnswers {
   boards: unknown;
@@ -29,8 +23,14 @@ export interface StartupResult {
   >;
   /** Page texts as read, by id: what the files held at start. */
   pages: Map<number, string>;
-  /** The index was rebuilt from the pages and has to be written. */
+  /** The index was rebuilt from the pages, or its folders renumbered, and has to be written. */
   rebuiltIndex: boolean;
+  /** Tasks got new ids or became tasks from plain text: the list has to be written. */
+  repairedTasks: boolean;
+  /** The stored values replaced when the tasks were read, by task id. */
+  taskOriginals: Map<string, Originals>;
+  /** The task list read, but is no list. */
+  tasksFault: ReadFault | null;
 }
 
 const isObject = (value: unknown): value is Record<string, unknown> =>
@@ -84,17 +84,24 @@ function memosFromPages(pages: Page[], text: Map<number, string>): Memo[] {
   return memos;
 }
 
-export function buildStartupState(answers: StartupAnswers, current: AppState, now: number): StartupResult {
-  const config: Config = { ...CONFIG_DEFAULTS, ...(isObject(answers.config) ? answers.config : {}) };
-  const tasks = purgeCompleted(Array.isArray(answers.tasks) ? (answers.tasks as Task[]) : [], now);
+export function buildStartupState(
+  answers: StartupAnswers,
+  current: AppState,
+  now: number,
+  newId: () => string = () => crypto.randomUUID(),
+): StartupResult {
+  const config = readConfig(answers.config);
+  const read = readTaskList(answers.tasks, newId);
+  const tasks = purgeCompleted(read?.tasks ?? [], now);
 
   const pages = pageList(answers.boards);
   // For a repeated id the later page wins.
   const text = new Map(pages.map((p) => [p.id, p.content] as const));
 
   const index = isObject(answers.index) ? answers.index : null;
-  const usable = index !== null && Array.isArray(index.folders) && index.folders.length > 0;
-  const folders: Folder[] = usable ? (index.folders as Folder[]) : [{ id: 1, name: 'メモ' }];
+  const usable = index !== null && Array.isArray(index.folders) && index.folders.some(isObject);
+  const readFolderList = usable ? readFolders(index.folders as unknown[]) : null;
+  const folders: Folder[] = readFolderList?.folders ?? [{ id: 1, name: 'メモ' }];
   const memos = usable ? memosFromIndex(index, folders, pages, text) : memosFromPages(pages, text);
 
   const activeMemoId = memos.some((m) => m.id === index?.activeMemoId) ? (index!.activeMemoId as number) : memos[0].id;
@@ -124,6 +131,9 @@ export function buildStartupState(answers: StartupAnswers, current: AppState, no
       dataDir: typeof answers.dataDir === 'string' ? answers.dataDir : '',
     },
     pages: text,
-    rebuiltIndex: !usable,
+    rebuiltIndex: !usable || readFolderList!.renumbered,
+    repairedTasks: read?.repaired ?? false,
+    taskOriginals: read?.originals ?? new Map(),
+    tasksFault: read ? null : notListFault('tasks'),
   };
 }
