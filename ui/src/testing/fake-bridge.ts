@@ -30,6 +30,8 @@ export interface FakeOptions {
   dialogAnswer?: string | string[] | null;
   /** The answer of `hotkeys:reach` ("everywhere" when left out). */
   hotkeyReach?: string;
+  /** Why the stored quick-input key was refused at start (none when left out). */
+  quickRefusal?: string;
 }
 
 export interface FakeWindow {
@@ -61,7 +63,7 @@ export interface FakeBridge extends TessarindoBridge {
   readonly window: FakeWindow;
   readonly calls: FakeCall[];
   readonly emitted: Array<{ event: string; payload: unknown }>;
-  readonly state: { autostart: boolean; quickShortcut: string | null; quickHidden: number; quitReady: number };
+  readonly state: { autostart: boolean; quickShortcut: string | null; quickHidden: number; quitReady: number; foldersOpened: number };
   /** Makes the next `times` calls of `name` fail with `message` (every call when `times` is left out); null clears. */
   fail(name: string, message: string | null, times?: number): void;
   /** Holds every call of `name` (issued now or later) until `release`. */
@@ -144,7 +146,7 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     drags: 0,
     sizes: [],
   };
-  const state = { autostart: options.autostart ?? false, quickShortcut: null as string | null, quickHidden: 0, quitReady: 0 };
+  const state = { autostart: options.autostart ?? false, quickShortcut: null as string | null, quickHidden: 0, quitReady: 0, foldersOpened: 0 };
   const calls: FakeCall[] = [];
   const emitted: Array<{ event: string; payload: unknown }> = [];
   const failures = new Map<string, { message: string; times: number }>();
@@ -237,6 +239,8 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     'autostart:disable': [[], () => void (state.autostart = false)],
     'dialog:open': [[], () => options.dialogAnswer ?? null],
     'hotkeys:reach': [[], () => options.hotkeyReach ?? 'everywhere'],
+    'hotkeys:quick_refusal': [[], () => options.quickRefusal ?? null],
+    'folder:open_data': [[], () => void state.foldersOpened++],
     'app:quit_ready': [[], () => void state.quitReady++],
   };
 
