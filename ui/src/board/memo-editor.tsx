@@ -12,6 +12,8 @@ export interface EditorHandle {
 
 interface Props {
   text: string;
+  /** Shown but not editable (a page whose file cannot be saved over). */
+  readOnly?: boolean;
   handle: Ref<EditorHandle>;
   onText(text: string): void;
   onFind(): void;
@@ -20,7 +22,7 @@ interface Props {
 
 export const EDITOR_PLACEHOLDER = '# で見出し、- でタスク行。あとはそのまま書けます';
 
-export function MemoEditor({ text, handle, onText, onFind, onMenu }: Props) {
+export function MemoEditor({ text, readOnly = false, handle, onText, onFind, onMenu }: Props) {
   const input = useRef<HTMLTextAreaElement>(null);
   const layer = useRef<HTMLDivElement>(null);
   const shown = useRef<string[]>([]);
@@ -63,6 +65,7 @@ export function MemoEditor({ text, handle, onText, onFind, onMenu }: Props) {
         ref={input}
         class="memo-input memo-text"
         value={text}
+        readOnly={readOnly}
         spellcheck={false}
         placeholder={EDITOR_PLACEHOLDER}
         onInput={(e) => onText(e.currentTarget.value)}

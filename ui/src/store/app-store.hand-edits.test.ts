@@ -101,3 +101,28 @@ describe('hand-edited entries', () => {
     ]);
   });
 });
+
+describe('a page that is not UTF-8', () => {
+  it('is read-only: typing saves nothing over it, and converting makes it editable', async () => {
+    const { fake, store, state } = await startStore({ notUtf8: { 1: '買い物\n牛乳' } });
+    expect(state().unreadablePages).toEqual({ 1: { shiftJis: '買い物\n牛乳' } });
+    store.setMemoContent('x');
+    store.saveMemoNow();
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(fake.callsOf('save_board')).toHaveLength(0);
+    await store.convertPage(1);
+    expect(state().unreadablePages).toEqual({});
+    expect(state().memos[0].content).toBe('買い物\n牛乳');
+    expect(fake.docs.convertedOriginals).toEqual(['買い物\n牛乳']);
+    store.setMemoContent('買い物\n牛乳\n卵');
+    await vi.advanceTimersByTimeAsync(500);
+    expect(fake.docs.boards.get(1)).toBe('買い物\n牛乳\n卵');
+  });
+
+  it('one that is not Shift_JIS either stays read-only when converting fails', async () => {
+    const { store, state } = await startStore({ notUtf8: { 1: null } });
+    await store.convertPage(1);
+    expect(state().unreadablePages).toEqual({ 1: { shiftJis: null } });
+    expect(state().storageError).toBe('変換できませんでした: Shift_JIS として読めないため変換できません');
+  });
+});

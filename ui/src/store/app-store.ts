@@ -7,7 +7,7 @@
 // `flushPendingSaves` can be awaited.
 import * as commands from '../bridge/commands';
 import { createStore, type Store } from './create-store';
-import { loadFailedText, saveFailedText } from './failure-text';
+import { failureText, loadFailedText, saveFailedText } from './failure-text';
 import * as memoOps from './memo-ops';
 import { appendLine, appendedLines } from './page-append';
 import { purgeCompleted } from './purge';
@@ -59,6 +59,8 @@ export interface AppStore extends Store<AppState> {
   /** Reads the settings again while they were unreadable; resolves when the load has answered. */
   rereadConfig(): Promise<void>;
   syncMemoFromDisk(id: number): Promise<void>;
+  /** Rewrites a page that is Shift_JIS as UTF-8 (the original goes to the trash) and makes it editable. */
+  convertPage(id: number): Promise<void>;
   /** Writes every pending save now (the program is quitting); resolves when all have answered. */
   flushPendingSaves(): Promise<void>;
 }
@@ -105,9 +107,12 @@ export function createAppStore(): AppStore {
     set({ readFaults: fault ? { ...others, [kind]: fault } : others });
   };
 
+  // A page whose file is not UTF-8 is shown read-only: writing it would replace what it holds.
+  const pageWritable = (id: number) => get().unreadablePages[id] === undefined;
+
   const writePage = (id: number): Promise<void> | undefined => {
     const memo = get().memos.find((m) => m.id === id);
-    if (!memo || !writable()) return undefined;
+    if (!memo || !writable() || !pageWritable(id)) return undefined;
     const content = memo.content;
     return report(commands.saveBoard(id, content).then(() => void diskText.set(id, content)));
   };
@@ -205,7 +210,7 @@ export function createAppStore(): AppStore {
 
     setMemoContent(text) {
       const id = get().activeMemoId;
-      if (!get().memos.some((m) => m.id === id)) return;
+      if (!get().memos.some((m) => m.id === id) || !pageWritable(id)) return;
       setPageText(id, text);
       if (writable()) queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id));
     },
@@ -326,6 +331,12 @@ export function createAppStore(): AppStore {
       const page = pages.filter((p) => p.id === id).pop();
       const memo = get().memos.find((m) => m.id === id);
       if (!page || !memo) return;
+      if (page.notUtf8 === true || !pageWritable(id)) {
+        // Still not UTF-8, or made UTF-8 by hand since: either way the file has the say.
+        const { [id]: _was, ...others } = get().unreadablePages;
+        set({ unreadablePages: page.notUtf8 === true ? { ...others, [id]: { shiftJis: page.shiftJis ?? null } } : others });
+        if (page.notUtf8 === true) return;
+      }
       if (!queue.isPending(pageKey(id))) {
         diskText.set(id, page.content);
         setPageText(id, page.content);
@@ -338,6 +349,20 @@ export function createAppStore(): AppStore {
       if (lines === null) return;
       diskText.set(id, page.content);
       setPageText(id, appendLine(memo.content, lines));
+    },
+
+    async convertPage(id) {
+      let text: string;
+      try {
+        text = await commands.convertPageEncoding(id);
+      } catch (thrown) {
+        set({ storageError: `変換できませんでした: ${failureText(thrown)}` });
+        return;
+      }
+      const { [id]: _converted, ...others } = get().unreadablePages;
+      diskText.set(id, text);
+      set({ unreadablePages: others });
+      setPageText(id, text);
     },
 
     flushPendingSaves: () => queue.flushAll(),

@@ -113,6 +113,11 @@ export interface AppState {
   aiDraft: string | null;
   /** Stored documents that could not be read; none of them is written until it reads again. */
   readFaults: Partial<Record<DocumentKind, ReadFault>>;
+  /**
+   * Pages whose files are not UTF-8, by id: shown read-only and never saved
+   * over; `shiftJis` is their text when they read cleanly as Shift_JIS.
+   */
+  unreadablePages: Record<number, { shiftJis: string | null }>;
 }
 
 export function initialState(): AppState {
@@ -133,6 +138,7 @@ export function initialState(): AppState {
     dataDir: '',
     aiDraft: null,
     readFaults: {},
+    unreadablePages: {},
   };
 }
 

@@ -19,7 +19,17 @@ export interface StartupAnswers {
 export interface StartupResult {
   state: Pick<
     AppState,
-    'config' | 'tasks' | 'folders' | 'memos' | 'activeMemoId' | 'activeFolderId' | 'aiSessions' | 'activeAiSession' | 'mode' | 'dataDir'
+    | 'config'
+    | 'tasks'
+    | 'folders'
+    | 'memos'
+    | 'activeMemoId'
+    | 'activeFolderId'
+    | 'aiSessions'
+    | 'activeAiSession'
+    | 'mode'
+    | 'dataDir'
+    | 'unreadablePages'
   >;
   /** Page texts as read, by id: what the files held at start. */
   pages: Map<number, string>;
@@ -47,6 +57,17 @@ function pageList(answer: unknown): Page[] {
     .filter((p): p is Record<string, unknown> => isObject(p) && typeof p.id === 'number')
     .map((p) => ({ id: p.id as number, content: typeof p.content === 'string' ? p.content : '' }));
   return pages.length ? pages : [{ id: 1, content: '' }];
+}
+
+/** The pages whose files are not UTF-8, by id (for a repeated id the later page wins). */
+export function unreadablePages(answer: unknown): AppState['unreadablePages'] {
+  const out: AppState['unreadablePages'] = {};
+  for (const p of Array.isArray(answer) ? answer : []) {
+    if (!isObject(p) || typeof p.id !== 'number') continue;
+    if (p.notUtf8 === true) out[p.id] = { shiftJis: typeof p.shiftJis === 'string' ? p.shiftJis : null };
+    else delete out[p.id];
+  }
+  return out;
 }
 
 function memosFromIndex(index: Record<string, unknown>, folders: Folder[], pages: Page[], text: Map<number, string>): Memo[] {
@@ -129,6 +150,7 @@ export function buildStartupState(
       activeAiSession,
       mode,
       dataDir: typeof answers.dataDir === 'string' ? answers.dataDir : '',
+      unreadablePages: unreadablePages(answers.boards),
     },
     pages: text,
     rebuiltIndex: !usable || readFolderList!.renumbered,

@@ -15,6 +15,8 @@ export interface FakeFiles {
   config?: unknown;
   memoIndex?: unknown;
   aiSessions?: unknown;
+  /** Page files that are not UTF-8, by id: their Shift_JIS text, or null when they are not that either. */
+  notUtf8?: Record<string, string | null>;
 }
 
 export interface FakeOptions {
@@ -51,6 +53,9 @@ export interface FakeDocuments {
   memoIndex: unknown;
   aiSessions: unknown;
   photos: Map<number, Map<string, string>>;
+  notUtf8: Map<number, string | null>;
+  /** Originals kept by `convert_page_encoding`, as their Shift_JIS text. */
+  convertedOriginals: string[];
 }
 
 export interface FakeCall {
@@ -132,6 +137,8 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     memoIndex: wire(files.memoIndex),
     aiSessions: wire(files.aiSessions),
     photos: new Map(),
+    notUtf8: new Map(Object.entries(files.notUtf8 ?? {}).map(([id, text]) => [Number(id), text])),
+    convertedOriginals: [],
   };
   // `undefined` marks a document that has no file yet.
   for (const key of ['tasks', 'config', 'memoIndex', 'aiSessions'] as const) {
@@ -169,10 +176,28 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
 
   const commands: Record<string, [ArgSpec[], Handler]> = {
     load_boards: [[], () => {
-      const pages = [...docs.boards.entries()].sort((a, b) => a[0] - b[0]).map(([id, content]) => ({ id, content }));
+      const ids = [...new Set([...docs.boards.keys(), ...docs.notUtf8.keys()])].sort((a, b) => a - b);
+      const pages = ids.map((id) => {
+        if (!docs.notUtf8.has(id)) return { id, content: docs.boards.get(id) };
+        const shiftJis = docs.notUtf8.get(id);
+        return shiftJis === null ? { id, content: '', notUtf8: true } : { id, content: '', notUtf8: true, shiftJis };
+      });
       return pages.length ? pages : [{ id: 1, content: '' }];
     }],
-    save_board: [[['id', 'id'], ['content', 'string']], (a) => void docs.boards.set(a.id as number, a.content as string)],
+    convert_page_encoding: [[['id', 'id']], (a) => {
+      const id = a.id as number;
+      if (!docs.notUtf8.has(id)) return docs.boards.get(id) ?? missingPhoto();
+      const text = docs.notUtf8.get(id);
+      if (text === null || text === undefined) throw 'Shift_JIS として読めないため変換できません';
+      docs.convertedOriginals.push(text);
+      docs.notUtf8.delete(id);
+      docs.boards.set(id, text);
+      return text;
+    }],
+    save_board: [[['id', 'id'], ['content', 'string']], (a) => {
+      docs.notUtf8.delete(a.id as number);
+      docs.boards.set(a.id as number, a.content as string);
+    }],
     delete_board: [[['id', 'id']], (a) => void docs.boards.delete(a.id as number)],
     load_tasks: [[], () => docs.tasks ?? []],
     save_tasks: [[['tasks', 'any']], (a) => void (docs.tasks = a.tasks)],
