@@ -15,6 +15,13 @@ export interface ConvertedImage {
   incomplete?: boolean;
 }
 
+/** The file stopped before its end and the engine would not decode the rest. */
+export class IncompleteImageError extends Error {
+  constructor() {
+    super('一部が欠けた画像です');
+  }
+}
+
 export function keepsOriginal(type: string, longest: number, bytes: number): boolean {
   return type === 'image/png' && longest <= LONGEST_SIDE && bytes <= PNG_KEPT_BYTES;
 }
@@ -30,7 +37,12 @@ export function scaledSize(width: number, height: number): { width: number; heig
 export async function convertImage(file: Blob): Promise<ConvertedImage> {
   const bytes = new Uint8Array(await file.arrayBuffer());
   const incomplete = isCutShort(bytes);
-  const image = await createImageBitmap(file);
+  let image: ImageBitmap;
+  try {
+    image = await createImageBitmap(file);
+  } catch (thrown) {
+    throw incomplete ? new IncompleteImageError() : thrown;
+  }
   try {
     // A file cut short is never kept as it is: what decoded is drawn and stored.
     if (!incomplete && keepsOriginal(file.type, Math.max(image.width, image.height), file.size)) {

@@ -2,11 +2,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setBridge } from '../bridge/bridge';
 import { createFakeBridge, type FakeBridge, type FakeOptions } from '../testing/fake-bridge';
 import { NOTICE, unreadableNotice } from './photo-notices';
+import { IncompleteImageError } from './image-conversion';
 import { createPhotoController, isFull, NOTICE_MS, PICK_OPTIONS, type PhotoController } from './photo-controller';
 
 // Conversion stands in here as base64 of the file's name; "image/x-broken" files fail.
 const convert = async (file: Blob) => {
   if (file.type === 'image/x-broken') throw new Error('cannot decode');
+  if (file.type === 'image/x-cut-undecodable') throw new IncompleteImageError();
   return { data: btoa((file as File).name), ext: 'jpg' as const, incomplete: file.type === 'image/x-cut' };
 };
 const image = (name: string, type = 'image/png') => new File([name], name, { type });
@@ -167,6 +169,8 @@ describe('adding photos', () => {
     await photos.add([image('whole.png'), image('cut.jpg', 'image/x-cut')]);
     expect(fake.callsOf('save_photo')).toHaveLength(2);
     expect(photos.get().notice).toBe('2枚を追加（1枚は一部が欠けた画像です）');
+    await photos.add([image('cut.jpg', 'image/x-cut-undecodable')]);
+    expect(photos.get().notice).toBe('写真を追加できませんでした（1枚は一部が欠けた画像です）');
   });
 
   it('a save failing counts as a failed photo', async () => {

@@ -10,7 +10,7 @@ import * as commands from '../bridge/commands';
 import { openDialog } from '../bridge/shell';
 import { createStore, type Store } from '../store/create-store';
 import { base64ToBytes } from './base64';
-import { convertImage, type ConvertedImage } from './image-conversion';
+import { convertImage, IncompleteImageError, type ConvertedImage } from './image-conversion';
 import { isImageFile } from './image-files';
 import { batchNotice, NOTICE, PHOTO_LIMIT, unreadableNotice } from './photo-notices';
 import { photoItem, type PhotoItem } from './photo-source';
@@ -119,8 +119,9 @@ export function createPhotoController(convert: Convert = convertImage): PhotoCon
         if (gen === generation) onDisk.add(name);
         added.push(photoItem(name, converted.data));
         if (converted.incomplete) incomplete++;
-      } catch {
+      } catch (thrown) {
         failed++;
+        if (thrown instanceof IncompleteImageError) incomplete++;
       }
     }
     if (gen !== generation) return;

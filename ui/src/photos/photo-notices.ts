@@ -13,9 +13,9 @@ export const NOTICE = {
 
 /** The notice after a batch, or null when there is nothing to say. */
 export function batchNotice(added: number, failed: number, skipped: number, incomplete = 0): string | null {
-  // An image that was cut short is stored as far as it decoded, and never silently.
+  // An image cut short is stored as far as it decodes, or refused when nothing does; never silently.
   const cut = incomplete > 0 ? `（${incomplete}枚は一部が欠けた画像です）` : '';
-  if (failed > 0) return added > 0 ? `${added}枚を追加（${failed}枚は失敗）${cut}` : NOTICE.allFailed;
+  if (failed > 0) return added > 0 ? `${added}枚を追加（${failed}枚は失敗）${cut}` : `${NOTICE.allFailed}${cut}`;
   if (skipped > 0) return `${added}枚を追加（上限のため${skipped}枚は見送り）${cut}`;
   return added > 0 ? `${added}枚を追加${cut}` : null;
 }
