@@ -110,7 +110,7 @@ class HandEditedFiles(SharedProgram):
             f.write(text)
 
     def stored_tasks(self):
-        return yaml.safe_load(self.p.read("tasks.yaml"))
+        return yaml.load(self.p.read("tasks.yaml"), Loader=DatesAsText)
 
     # ------------------------------------------------------------------
 
@@ -274,6 +274,16 @@ class HandEditedFiles(SharedProgram):
                what="the cut-short notice")
         self.assertEqual(len(p.find_all(".photo-cell")), 2)
         self.assertFalse([n for n in os.listdir(p.path("photos/memo-1")) if n.endswith(".jpg")])
+
+
+class DatesAsText(yaml.SafeLoader):
+    """Reads dates as the text they are (an impossible date would not load)."""
+
+
+DatesAsText.yaml_implicit_resolvers = {
+    first: [(tag, regexp) for tag, regexp in resolvers if tag != "tag:yaml.org,2002:timestamp"]
+    for first, resolvers in yaml.SafeLoader.yaml_implicit_resolvers.items()
+}
 
 
 def open_or_none(path):
