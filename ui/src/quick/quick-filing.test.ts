@@ -53,6 +53,15 @@ describe('filing as a task', () => {
     expect(fake.emitted).toEqual([]);
   });
 
+  it('names the line of a task file that cannot be read, and writes nothing', async () => {
+    const fake = start({ tasks: [] });
+    fake.fail('load_tasks', 'illegal tab when looking for indentation at line 2 column 1');
+    expect(await fileAsTask('買い物', deps)).toBe(
+      'tasks.yaml の 2 行目を読み込めませんでした: タブで字下げされています（YAML の字下げはスペースです）',
+    );
+    expect(fake.callsOf('save_tasks')).toEqual([]);
+  });
+
   it('refuses a phrase that holds only a date and writes nothing', async () => {
     const fake = start({ tasks: [] });
     expect(await fileAsTask('明日15時', deps)).toBe(EMPTY_TEXT);

@@ -9,6 +9,7 @@ import * as commands from '../bridge/commands';
 import { emitMemoChanged, emitTasksChanged } from '../bridge/events';
 import { parseTaskPhrase, type ParsedTask } from '../phrase';
 import { appendLine } from '../store/page-append';
+import { faultText, readFault } from '../store/read-fault';
 
 export const EMPTY_TEXT = '内容が空です';
 export const NO_MEMO = '追記先のメモが見つかりません';
@@ -65,7 +66,16 @@ function pageText(pages: unknown, id: number): string {
 export async function fileAsTask(text: string, deps: FilingDeps = defaultDeps): Promise<string | null> {
   const parsed = parseTaskPhrase(text, deps.now());
   if (parsed.title.trim() === '') return EMPTY_TEXT;
-  const loaded = await commands.loadTasks();
+  let loaded: unknown;
+  try {
+    loaded = await commands.loadTasks();
+  } catch (thrown) {
+    // A hand edit the reader stopped at is named with its file and line; any
+    // other failure is reported as a failed filing.
+    const fault = readFault('tasks', thrown);
+    if (fault.line === null) throw thrown;
+    return faultText(fault);
+  }
   // Whatever else the file holds is the user's: it is never replaced by a one-task list.
   if (loaded !== null && !Array.isArray(loaded)) return TASKS_NOT_A_LIST;
   const list = Array.isArray(loaded) ? loaded : [];
