@@ -197,7 +197,8 @@ class HandEditedFiles(SharedProgram):
         p = self.p
         self.assertEqual(p.script("return getComputedStyle(document.querySelector('.window')).opacity"), "0.5")
         p.click(".title-bar button[aria-label='設定']")
-        label = p.find(".settings-card").text
+        label = p.wait(lambda: "透明度" in p.find(".settings-card").text and p.find(".settings-card").text,
+                       what="the settings card drawn")
         self.assertIn("透明度 50%", label)
         self.assertIn("ライト → ダーク", label)
         refusal = p.wait(lambda: p.find(".settings-card .settings-error").text, what="the refusal under the hotkey row")
@@ -274,6 +275,29 @@ class HandEditedFiles(SharedProgram):
                what="the cut-short notice")
         self.assertEqual(len(p.find_all(".photo-cell")), 2)
         self.assertFalse([n for n in os.listdir(p.path("photos/memo-1")) if n.endswith(".jpg")])
+
+    def test_7_a_view_that_fails_keeps_its_fault_to_itself(self):
+        p = self.p
+        self.mode("board")
+
+        def rebuild():
+            # Folding and opening the frame builds the mode views afresh.
+            p.click(".title-bar button[aria-label='パネルを閉じる']")
+            p.wait(lambda: p.window_geometry("main")[2:] == (58, 58), what="the frame folded")
+            self.expand()
+
+        # A facility the memo editor needs is missing while the views are built.
+        p.script("window.__kept = window.ResizeObserver; window.ResizeObserver = undefined;")
+        rebuild()
+        fault = p.find(".board-section .view-fault").text
+        self.assertTrue(fault.startswith("この画面を表示できませんでした: "), fault)
+        self.mode("tasks")
+        p.find(".tasks-section.is-active .tasks-view")
+        p.script("window.ResizeObserver = window.__kept;")
+        self.mode("board")
+        rebuild()
+        p.find(".board-section .memo-input")
+        p.gone(".board-section .view-fault")
 
 
 class DatesAsText(yaml.SafeLoader):
