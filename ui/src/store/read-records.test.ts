@@ -68,6 +68,7 @@ describe('reading hand-written settings', () => {
     ['a non-boolean switch takes its default', { autoCollapse: 'no', alwaysOnTop: 0 }, { autoCollapse: true, alwaysOnTop: true }],
     ['values in range stay', { opacity: 73, mode: 'tasks', theme: 'dark', calendarAccess: 'edit' }, { opacity: 73, mode: 'tasks', theme: 'dark', calendarAccess: 'edit' }],
     ['unknown keys travel along', { dataDir: '/x', mine: [1] }, { dataDir: '/x', mine: [1] }],
+    ['an unknown calendar value is left for the settings card', { calendarAccess: 'all' }, { calendarAccess: 'all' }],
   ])('%s', (_name, stored, expected) => {
     expect(readConfig(stored)).toEqual({ ...CONFIG_DEFAULTS, ...expected });
   });

@@ -148,7 +148,8 @@ const CONFIG_RULES: Record<string, ConfigRule> = {
   mode: isMode,
   quickKey: (v) => typeof v === 'string' && v.trim() !== '',
   quickTarget: oneOf('task', 'memo'),
-  calendarAccess: oneOf('read', 'create', 'edit'),
+  // `calendarAccess` is left as written: the settings card shows an unknown
+  // value as no text, and a click on it sets "read".
 };
 
 export const OPACITY_MIN = 50;
