@@ -46,13 +46,15 @@ void HotkeyControl::setupQuickHotkey(const std::filesystem::path& baseDir, std::
     try {
         registerQuickShortcut(readQuickKey(baseDir));
     } catch (const CommandError& e) {
-        err << "クイック入力のホットキーを登録できません: " << e.what() << '\n' << std::flush;
+        quickRefusal_ = std::string("クイック入力のホットキーを登録できません: ") + e.what();
+        err << *quickRefusal_ << '\n' << std::flush;
     }
 }
 
 void HotkeyControl::registerQuickShortcut(const std::string& accelerator) {
     const HotkeyActionInfo& info = hotkeyActionInfo(HotkeyAction::Quick);
     quick_.replace(hotkeys_, accelerator, [this] { openQuickWindow(); }, {info.id, info.description});
+    quickRefusal_.reset();
 }
 
 void HotkeyControl::openQuickWindow() {

@@ -57,6 +57,11 @@ public:
     // shortcut-service request) lets the window that comes up take the focus.
     void perform(HotkeyAction action, const std::string& activationToken = {});
 
+    // Why the stored quick-input shortcut could not be registered at start
+    // (the line written to `err`, without its line end); none once a
+    // shortcut has been registered since.
+    std::optional<std::string> quickRefusal() const { return quickRefusal_; }
+
     // The quick-input shortcut currently registered, if any.
     std::optional<Shortcut> quickShortcut() const { return quick_.current(); }
 
@@ -67,6 +72,7 @@ private:
     WindowControl& windows_;
     EventSink& events_;
     QuickHotkey quick_;
+    std::optional<std::string> quickRefusal_;
 };
 
 }  // namespace ts

@@ -5,6 +5,7 @@ pkg_check_modules(TS_DESKTOP REQUIRED IMPORTED_TARGET gtk+-3.0 x11 ayatana-appin
 add_library(tessarindo_desktop STATIC
   ${CMAKE_CURRENT_LIST_DIR}/linux/app_icon.cc
   ${CMAKE_CURRENT_LIST_DIR}/linux/appindicator_tray.cc
+  ${CMAKE_CURRENT_LIST_DIR}/linux/gio_folder_opener.cc
   ${CMAKE_CURRENT_LIST_DIR}/linux/portal_global_hotkeys.cc
   ${CMAKE_CURRENT_LIST_DIR}/linux/portal_trigger.cc
   ${CMAKE_CURRENT_LIST_DIR}/linux/wayland_session.cc

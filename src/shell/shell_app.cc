@@ -17,6 +17,7 @@
 #include "core/command_registry.h"
 #include "platform/app_icon.h"
 #include "platform/linux/appindicator_tray.h"
+#include "platform/linux/gio_folder_opener.h"
 #include "platform/linux/portal_global_hotkeys.h"
 #include "platform/linux/wayland_session.h"
 #include "platform/linux/x11_global_hotkeys.h"
@@ -36,6 +37,7 @@
 #include "shell/window_state.h"
 #include "shell/worker_pool.h"
 #include "storage/base_dir.h"
+#include "storage/data_dir.h"
 #include "storage/document_leftovers.h"
 
 namespace ts::shell {
@@ -173,6 +175,16 @@ private:
         quit_ = std::make_unique<QuitSequence>(windows_, [this] { finish(); });
         builtins_ = std::make_unique<BuiltinOperations>(windows_, *events_, *autostart_, *quit_);
         builtins_->addQuery("hotkeys:reach", [this] { return Json(reach_); });
+        // Why the stored quick-input key was refused at start, or null.
+        builtins_->addQuery("hotkeys:quick_refusal", [this] {
+            const auto refusal = control_->quickRefusal();
+            return refusal ? Json(*refusal) : Json();
+        });
+        // The data folder, resolved here: the document never names a path to open.
+        builtins_->addQuery("folder:open_data", [this] {
+            folders_.open(StorageDirs::resolve(defaultBaseDir).data);
+            return Json();
+        });
         bridge_ = std::make_unique<Bridge>(commands_->registry(), *builtins_, pool_, *queue_);
         for (int signal : {SIGTERM, SIGINT})
             g_unix_signal_add(signal, +[](gpointer self) -> gboolean {
@@ -292,6 +304,7 @@ private:
     std::unique_ptr<browser::AiWebWindowsGtk> aiWindows_;
     std::unique_ptr<CommandSet> commands_;
     std::unique_ptr<XdgAutostart> autostart_;
+    GioFolderOpener folders_;
     WindowStates savedStates_;
     std::unique_ptr<GlobalHotkeys> hotkeys_;
     std::unique_ptr<HotkeyControl> control_;

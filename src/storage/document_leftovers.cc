@@ -16,10 +16,14 @@ bool allDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0
 // "memo-{id}", as the photo library names a page's folder.
 bool isPageFolderName(std::string_view name) { return name.starts_with("memo-") && allDigits(name.substr(5)); }
 
-// Photos are saved under a valid name with a photo extension in small letters.
+// Photos are saved as "{stamp}.{ext}" or "{stamp}-{n}.{ext}", the extension in small letters.
 bool isSavedPhotoName(std::string_view name) {
-    const auto ext = nameExtension(name);
-    return isValidPhotoName(name) && ext && isPhotoExtension(*ext);
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos || !isPhotoExtension(name.substr(dot + 1))) return false;
+    const std::string_view stem = name.substr(0, dot);
+    const std::size_t dash = stem.find('-');
+    if (dash == std::string_view::npos) return allDigits(stem);
+    return allDigits(stem.substr(0, dash)) && allDigits(stem.substr(dash + 1));
 }
 
 // The trash receives "memo-{id}-{name}", or "{n}-memo-{id}-{name}" when taken.

@@ -5,7 +5,10 @@
 
 #include "core/command_error.h"
 #include "core/utf8.h"
+#include "core/atomic_file.h"
 #include "storage/file_ops.h"
+#include "storage/shift_jis.h"
+#include "storage/trash.h"
 
 namespace ts {
 
@@ -32,6 +35,8 @@ Json loadPages(const std::filesystem::path& boardsDir) {
     struct Page {
         std::uint32_t id;
         std::string content;
+        bool notUtf8 = false;
+        std::optional<std::string> shiftJis;
     };
     std::vector<Page> pages;
     for (const DirEntry& entry : listFolder(boardsDir)) {
@@ -43,14 +48,35 @@ Json loadPages(const std::filesystem::path& boardsDir) {
         } catch (const CommandError&) {
             // A folder, a dangling link or an unreadable file: still a page, empty.
         }
-        if (!isValidUtf8(content)) content.clear();
-        pages.push_back({*id, std::move(content)});
+        if (isValidUtf8(content)) {
+            pages.push_back({*id, std::move(content)});
+            continue;
+        }
+        // Shown read-only by the document, so nothing is saved over it.
+        pages.push_back({*id, "", true, decodeShiftJis(content)});
     }
     if (pages.empty()) pages.push_back({1, ""});
     std::stable_sort(pages.begin(), pages.end(), [](const Page& a, const Page& b) { return a.id < b.id; });
     Json out = Json::array();
-    for (Page& page : pages) out.push_back({{"id", page.id}, {"content", std::move(page.content)}});
+    for (Page& page : pages) {
+        Json element{{"id", page.id}, {"content", std::move(page.content)}};
+        if (page.notUtf8) element["notUtf8"] = true;
+        if (page.shiftJis) element["shiftJis"] = std::move(*page.shiftJis);
+        out.push_back(std::move(element));
+    }
     return out;
+}
+
+std::string convertPageToUtf8(const std::filesystem::path& boardsDir, const std::filesystem::path& trashDir,
+                              std::uint32_t id) {
+    const std::filesystem::path file = boardsDir / pageFileName(id);
+    const std::string bytes = readFile(file);
+    if (isValidUtf8(bytes)) return bytes;
+    const auto text = decodeShiftJis(bytes);
+    if (!text) throw CommandError("Shift_JIS として読めないため変換できません");
+    copyToTrash(file, trashDir, pageFileName(id));
+    writeFileAtomic(file, *text);
+    return *text;
 }
 
 }  // namespace ts

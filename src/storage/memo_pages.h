@@ -19,9 +19,19 @@ std::string pageFileName(std::uint32_t id);
 std::optional<std::uint32_t> pageIdFromFileName(std::string_view name);
 
 // Every page file of the folder as {id, content}, ascending by id and stable
-// for equal ids. A page that cannot be read or is not UTF-8 has content "".
+// for equal ids. A page that cannot be read or is not UTF-8 has content "";
+// one that is not UTF-8 also carries `notUtf8` true and, when its bytes read
+// cleanly as Shift_JIS (code page 932), that text as `shiftJis`.
 // A folder without pages gives the single page {id 1, content ""}, which is
 // not created. Throws CommandError when the folder cannot be listed.
 Json loadPages(const std::filesystem::path& boardsDir);
+
+// Rewrites the page as UTF-8 from Shift_JIS, after copying the original into
+// `trashDir` as "board-{id}.md" (or "{n}-board-{id}.md"); answers the text. A
+// page that already is UTF-8 is answered as it is and left alone. Throws
+// CommandError "Shift_JIS として読めないため変換できません" when it is not
+// Shift_JIS either, or with the system message.
+std::string convertPageToUtf8(const std::filesystem::path& boardsDir, const std::filesystem::path& trashDir,
+                              std::uint32_t id);
 
 }  // namespace ts

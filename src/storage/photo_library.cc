@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "core/atomic_file.h"
+#include "core/command_error.h"
 #include "storage/file_ops.h"
 #include "storage/photo_names.h"
 #include "storage/trash.h"
@@ -42,7 +43,15 @@ std::vector<std::string> PhotoLibrary::list(std::uint32_t memoId) const {
 }
 
 std::string PhotoLibrary::load(std::uint32_t memoId, const std::string& name) const {
-    return readFile(pageFolder(memoId) / name);
+    const fs::path file = pageFolder(memoId) / name;
+    // A link is followed only to a plain file in the same folder.
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(file, ec))) {
+        const fs::path target = fs::canonical(file, ec);
+        if (ec || target.parent_path() != fs::canonical(pageFolder(memoId), ec) || !fs::is_regular_file(target, ec))
+            throw CommandError("写真のファイル名が不正です");
+    }
+    return readFile(file);
 }
 
 std::string PhotoLibrary::save(std::uint32_t memoId, std::string_view bytes, const std::string& lowerExt) const {

@@ -20,14 +20,10 @@ std::string mediaTypeFor(std::string_view lowerExt) {
 }
 
 bool isValidPhotoName(std::string_view name) {
-    if (name.empty() || name.size() > 128 || name[0] == '.' || name.find("..") != std::string_view::npos)
+    if (name.empty() || name.size() > 255 || name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
         return false;
-    for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-' || c == '.';
-        if (!ok) return false;
-    }
-    return true;
+    const auto ext = nameExtension(name);
+    return ext && isPhotoExtension(lowerAscii(*ext));
 }
 
 std::optional<std::string_view> nameExtension(std::string_view name) {

@@ -18,9 +18,10 @@ bool isPhotoExtension(std::string_view lowerExt);
 // "image/png", "image/jpeg" or "image/webp" for a photo extension in small letters.
 std::string mediaTypeFor(std::string_view lowerExt);
 
-// A name the document may send: 1 to 128 bytes of ASCII letters, digits,
-// "_", "-" and ".", not starting with "." and without "..". Such a name can
-// only ever name a file directly inside a page's folder.
+// A name the document may send: one file name of 1 to 255 bytes with a photo
+// extension (any case), without "/" or NUL, so it can only ever name an
+// entry directly inside a page's folder. Names copied in by hand or by sync
+// tools ("1700000000000 (1).jpg", Japanese names) pass.
 bool isValidPhotoName(std::string_view name);
 
 // The text after the last "." of a file name that has one (any case).

@@ -59,6 +59,10 @@ void registerStorageCommands(CommandRegistry& registry, BaseDir baseDir) {
                       writeFileAtomic(file, a.str("content"));
                       return Json();
                   }});
+    registry.add({"convert_page_encoding", {{"id", ArgType::Id}}, Runs::UI, [baseDir](const Args& a) {
+                      const fs::path data = prepare(baseDir).data;
+                      return Json(convertPageToUtf8(data / "boards", data / "photos" / "_deleted", a.id("id")));
+                  }});
     registry.add({"delete_board", {{"id", ArgType::Id}}, Runs::UI, [baseDir](const Args& a) {
                       deletePage(StorageDirs::resolve(baseDir).data / "boards" / pageFileName(a.id("id")));
                       return Json();

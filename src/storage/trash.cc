@@ -46,10 +46,21 @@ fs::path firstFreeName(const fs::path& dir, const std::string& first,
     return candidate;
 }
 
-void moveToTrash(const fs::path& file, const fs::path& trashDir, const std::string& baseName) {
+namespace {
+
+fs::path trashTarget(const fs::path& trashDir, const std::string& baseName) {
     createDirectories(trashDir);
-    const fs::path target =
-        firstFreeName(trashDir, baseName, [&](unsigned long long n) { return std::to_string(n) + "-" + baseName; });
+    return firstFreeName(trashDir, baseName, [&](unsigned long long n) { return std::to_string(n) + "-" + baseName; });
+}
+
+}  // namespace
+
+void copyToTrash(const fs::path& file, const fs::path& trashDir, const std::string& baseName) {
+    copyFile(file, trashTarget(trashDir, baseName));
+}
+
+void moveToTrash(const fs::path& file, const fs::path& trashDir, const std::string& baseName) {
+    const fs::path target = trashTarget(trashDir, baseName);
     if (::rename(file.c_str(), target.c_str()) == 0) return;
     copyFile(file, target);
     if (::unlink(file.c_str()) != 0) throwOsError(errno);

@@ -19,4 +19,9 @@ std::filesystem::path firstFreeName(const std::filesystem::path& dir, const std:
 void moveToTrash(const std::filesystem::path& file, const std::filesystem::path& trashDir,
                  const std::string& baseName);
 
+// Copies `file` into `trashDir` under the same free-name rule and leaves it
+// in place (kept before the file is rewritten). Throws CommandError.
+void copyToTrash(const std::filesystem::path& file, const std::filesystem::path& trashDir,
+                 const std::string& baseName);
+
 }  // namespace ts

@@ -255,9 +255,14 @@ TEST(HotkeyControl, StoredQuickKeyAtStartup) {
         std::ostringstream err;
         p.control.setupQuickHotkey(dir, err);
         EXPECT_EQ(err.str(), c.error);
+        // The same refusal waits for the settings panel, without the line end.
+        EXPECT_EQ(p.control.quickRefusal().value_or(""), c.error.empty() ? "" : c.error.substr(0, c.error.size() - 1));
         std::optional<std::string> quick;
         if (auto s = p.control.quickShortcut()) quick = shortcutText(*s);
         EXPECT_EQ(quick, c.quick);
+        // A shortcut that registers later clears it.
+        p.control.registerQuickShortcut("Alt+F3");
+        EXPECT_EQ(p.control.quickRefusal(), std::nullopt);
     }
 }
 

@@ -47,7 +47,7 @@ TEST(MemoPages, ListsPagesNumericallyAndStably) {
     writeBytes(dir / "board-3.md", "three");
     writeBytes(dir / "board-03.md", "zero three");
     writeBytes(dir / "board-4294967295.md", "last");
-    writeBytes(dir / "board-5.md", "bad \xff utf-8");
+    writeBytes(dir / "board-5.md", "bad \x81 utf-8");
     std::filesystem::create_directory(dir / "board-6.md");
     std::filesystem::create_symlink("gone", dir / "board-7.md");
     for (const char* other : {"notes.txt", "board-x.md", "index.yaml", "Board-1.md", "board-1.MD"})
@@ -60,9 +60,42 @@ TEST(MemoPages, ListsPagesNumericallyAndStably) {
 
     const Json expected = Json::parse(R"([{"id": 2, "content": "二"}, {"id": 3, "content": ")" + threes[0] +
                                       R"("}, {"id": 3, "content": ")" + threes[1] + R"("},
-        {"id": 5, "content": ""}, {"id": 6, "content": ""}, {"id": 7, "content": ""},
+        {"id": 5, "content": "", "notUtf8": true}, {"id": 6, "content": ""}, {"id": 7, "content": ""},
         {"id": 10, "content": "ten"}, {"id": 4294967295, "content": "last"}])");
     EXPECT_EQ(loadPages(dir.path()), expected);
+}
+
+// Shift_JIS (code page 932) for 買い物, a line feed and 牛乳, and the NEC
+// special character ① that only code page 932 has.
+constexpr std::string_view kShiftJisPage = "\x94\x83\x82\xa2\x95\xa8\n\x8b\x8d\x93\xfb\x87\x40";
+
+TEST(MemoPages, APageThatIsNotUtf8SaysSoAndCarriesItsShiftJisText) {
+    TempDir dir;
+    writeBytes(dir / "board-1.md", std::string(kShiftJisPage));
+    writeBytes(dir / "board-2.md", "\x81 \xff neither");
+    EXPECT_EQ(loadPages(dir.path()), Json::parse(R"([{"id": 1, "content": "", "notUtf8": true, "shiftJis": "買い物\n牛乳①"},
+                                                      {"id": 2, "content": "", "notUtf8": true}])"));
+}
+
+TEST(MemoPages, ConvertingKeepsTheOriginalInTheTrash) {
+    TempDir dir;
+    const auto boards = dir / "boards", trash = dir / "photos" / "_deleted";
+    std::filesystem::create_directories(boards);
+    writeBytes(boards / "board-1.md", std::string(kShiftJisPage));
+    writeBytes(boards / "board-2.md", "\x81 \xff neither");
+    writeBytes(boards / "board-3.md", "already UTF-8 ✓");
+    EXPECT_EQ(convertPageToUtf8(boards, trash, 1), "買い物\n牛乳①");
+    EXPECT_EQ(readFile(boards / "board-1.md"), "買い物\n牛乳①");
+    EXPECT_EQ(readFile(trash / "board-1.md"), kShiftJisPage);
+    // A second conversion of another original with the same name keeps both.
+    writeBytes(boards / "board-1.md", std::string(kShiftJisPage));
+    convertPageToUtf8(boards, trash, 1);
+    EXPECT_EQ(readFile(trash / "1-board-1.md"), kShiftJisPage);
+
+    EXPECT_EQ(test::outcomeOf([&] { convertPageToUtf8(boards, trash, 2); }), "Shift_JIS として読めないため変換できません");
+    EXPECT_EQ(readFile(boards / "board-2.md"), "\x81 \xff neither");
+    EXPECT_EQ(convertPageToUtf8(boards, trash, 3), "already UTF-8 ✓");
+    EXPECT_EQ(test::namesIn(trash), (std::set<std::string>{"board-1.md", "1-board-1.md"}));
 }
 
 TEST(MemoPages, AnEmptyFolderGivesPageOneWithoutCreatingIt) {

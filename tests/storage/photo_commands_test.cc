@@ -78,16 +78,37 @@ TEST_F(PhotoCommands, ListingTakesRegularFilesWithPhotoExtensions) {
 
 TEST_F(PhotoCommands, LoadingChecksTheNameBeforeTouchingAnything) {
     test::writeBytes(page(3) / "B.PNG", "\x89PNG");
-    test::writeBytes(page(3) / "写真.jpg", "x");
     test::writeBytes(photos / "secret.png", "secret");
     EXPECT_EQ(call("load_photo", {{"memoId", 3}, {"name", "B.PNG"}}), base64Encode("\x89PNG"));
-    const std::string longest(128, 'a');
-    const std::string badNames[] = {"../secret.png", ".hidden.png", "", "写真.jpg", "a/b.png", "a..png", "a b.png",
-                                    longest + "a", std::string("a\0.png", 6)};
+    const std::string longest = std::string(251, 'a') + ".png";
+    const std::string badNames[] = {"../secret.png", "", "a/b.png", "..", "notes.txt", "noext", "a" + longest,
+                                    std::string("a\0.png", 6), "/etc/x.png"};
     for (const std::string& bad : badNames)
         EXPECT_EQ(call("load_photo", {{"memoId", 3}, {"name", bad}}), "error: 写真のファイル名が不正です") << bad;
     EXPECT_EQ(call("load_photo", {{"memoId", 3}, {"name", longest}}), "error: No such file or directory (os error 2)");
     EXPECT_EQ(call("load_photo", {{"memoId", 8}, {"name", "1.png"}}), "error: No such file or directory (os error 2)");
+}
+
+TEST_F(PhotoCommands, NamesCopiedInByHandOrBySyncToolsLoad) {
+    for (const char* name : {"写真.jpg", "1700000000000 (1).jpg", "a.sync-conflict-20260101-120000-ABC.JPG",
+                             ".hidden.png", "a..png", "a b.webp"}) {
+        test::writeBytes(page(3) / name, name);
+        EXPECT_EQ(call("load_photo", {{"memoId", 3}, {"name", name}}), base64Encode(name)) << name;
+    }
+}
+
+TEST_F(PhotoCommands, ALinkIsFollowedOnlyToAPlainFileInTheSameFolder) {
+    test::writeBytes(page(3) / "real.png", "inside");
+    test::writeBytes(photos / "secret.png", "outside");
+    fs::create_symlink("real.png", page(3) / "inside.png");
+    fs::create_symlink("../secret.png", page(3) / "outside.png");
+    fs::create_symlink((photos / "secret.png").string(), page(3) / "absolute.png");
+    fs::create_directory(page(3) / "sub");
+    test::writeBytes(page(3) / "sub" / "deeper.png", "deeper");
+    fs::create_symlink("sub/deeper.png", page(3) / "deeper.png");
+    EXPECT_EQ(call("load_photo", {{"memoId", 3}, {"name", "inside.png"}}), base64Encode("inside"));
+    for (const char* name : {"outside.png", "absolute.png", "deeper.png"})
+        EXPECT_EQ(call("load_photo", {{"memoId", 3}, {"name", name}}), "error: 写真のファイル名が不正です") << name;
 }
 
 TEST_F(PhotoCommands, DeletingMovesToTheTrashUnderFreeNames) {

@@ -276,9 +276,9 @@ describe('photos in Chromium', { timeout: 150_000 }, () => {
     await page.close();
   });
 
-  it('a page whose photos cannot be read shows the load notice; another page loads its own', async () => {
-    const page = await openBoard(`${storedPhotos(1)} fake.fail('load_photo', 'invalid photo name: 写真.png', 1);`);
-    await expect.poll(() => notice(page)).toBe('写真を読み込めませんでした');
+  it('a page whose photos cannot be read says how many; another page loads its own', async () => {
+    const page = await openBoard(`${storedPhotos(1)} fake.fail('load_photo', 'No such file or directory (os error 2)', 1);`);
+    await expect.poll(() => notice(page)).toBe('1枚の写真を読み込めませんでした');
     expect(await page.locator('.photo-cell').count()).toBe(0);
     await button(page, '2').click();
     await page.locator('.photo-strip').waitFor({ state: 'detached' });

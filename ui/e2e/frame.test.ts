@@ -31,13 +31,13 @@ const KEEP_OPEN = { config: { autoCollapse: false } };
 describe('main frame in Chromium', { timeout: 60_000 }, () => {
   it('shows the start-up screen, the load failure with its retry, then the frame', async () => {
     const page = await harness.open({
-      setup: `fake.hold('load_config'); fake.fail('load_config', 'mapping values are not allowed at line 3 column 7', 1);`,
+      setup: `fake.hold('load_boards'); fake.fail('load_boards', 'Permission denied (os error 13)', 1);`,
     });
     await expect.poll(() => page.locator('.startup > *').allInnerTexts()).toEqual(['TS', 'TESSARINDO', '準備しています…']);
-    await page.evaluate(() => window.__fake.release('load_config'));
+    await page.evaluate(() => window.__fake.release('load_boards'));
     await page.getByRole('heading', { name: 'Tessarindoを起動できません' }).waitFor();
     expect(await page.getByRole('alert').innerText()).toBe(
-      'データを読み込めませんでした: mapping values are not allowed at line 3 column 7',
+      'データを読み込めませんでした: Permission denied (os error 13)',
     );
     await button(page, 'もう一度試す').click();
     await page.locator('.title-bar').waitFor();

@@ -3,6 +3,7 @@
 // and drop zone over it all. Data lives in the store; only screen state here.
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { ContextMenu } from './context-menu';
+import { EncodingNotice } from './encoding-notice';
 import { findMatches, wrapPosition } from './find-in-page';
 import { FindBar } from './find-bar';
 import { FolderPanel } from './folder-panel';
@@ -61,7 +62,8 @@ export function BoardView() {
     () => memos.filter((m) => m.folderId === activeFolderId).sort((a, b) => a.order - b.order),
     [memos, activeFolderId],
   );
-  const text = memo?.content ?? '';
+  const unreadable = useApp((s) => (memo ? s.unreadablePages[memo.id] : undefined));
+  const text = unreadable ? (unreadable.shiftJis ?? '') : (memo?.content ?? '');
   const open = useMemo(() => openTitles(tasks), [tasks]);
   const candidates = useSettled(() => planTaskify(text, open).fresh.length, 0, [text, open]);
   const pageCandidates = useSettled(
@@ -174,10 +176,12 @@ export function BoardView() {
             onClose={closeFind}
           />
         )}
+        {unreadable && <EncodingNotice id={memo.id} shiftJis={unreadable.shiftJis} />}
         <MemoEditor
           memoId={memo?.id ?? -1}
           text={text}
           match={current >= 0 ? [current, current + query.length] : null}
+          readOnly={unreadable !== undefined}
           handle={editor}
           onText={appStore.setMemoContent}
           onFind={openFind}

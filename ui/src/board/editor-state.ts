@@ -3,7 +3,7 @@
 // its undo history, the coloured line kinds and the find bar's current match.
 // Nothing here knows the board or its callbacks: a state outlives the view
 // that showed it, one per page.
-import { EditorState, RangeSetBuilder, StateEffect, StateField, type Extension } from '@codemirror/state';
+import { Compartment, EditorState, RangeSetBuilder, StateEffect, StateField, type Extension } from '@codemirror/state';
 import { Decoration, EditorView, ViewPlugin, keymap, placeholder, type DecorationSet, type ViewUpdate } from '@codemirror/view';
 import { deleteCharBackwardStrict, history, insertNewline, redo, standardKeymap, undo } from '@codemirror/commands';
 import { classifyLine, type LineKind } from './line-kind';
@@ -96,8 +96,16 @@ const keys = keymap.of([
   ...standardKeymap.filter((binding) => binding.key !== 'Enter' && binding.key !== 'Backspace'),
 ]);
 
+/** Whether the page may be typed in: a page that cannot be saved over is shown read-only. */
+export const editability = new Compartment();
+
+export function editable(yes: boolean): Extension {
+  return yes ? [] : [EditorState.readOnly.of(true), EditorView.editable.of(false)];
+}
+
 const pageExtensions: Extension = [
   EditorState.lineSeparator.of('\n'),
+  editability.of(editable(true)),
   composedLast,
   pageHistory,
   keys,

@@ -8,7 +8,7 @@ import { useImperativeHandle, useLayoutEffect, useRef } from 'preact/hooks';
 import { Annotation, EditorSelection, Transaction, type EditorState, type StateEffect } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import { carriesFiles, imageFilesOf } from '../photos/image-files';
-import { pageState, setFound } from './editor-state';
+import { editability, editable, pageState, setFound } from './editor-state';
 import { textChange } from './text-change';
 
 export { EDITOR_PLACEHOLDER } from './editor-state';
@@ -26,6 +26,8 @@ interface Props {
   text: string;
   /** The find bar's current match, shown highlighted; null for none. */
   match: readonly [number, number] | null;
+  /** Shown but not editable (a page whose file cannot be saved over). */
+  readOnly?: boolean;
   handle: Ref<EditorHandle>;
   onText(text: string): void;
   onFind(): void;
@@ -48,7 +50,7 @@ export function forgetPagesExcept(ids: Iterable<number>): void {
 /** Marks a change that came from the store: it is neither sent back nor undoable. */
 const fromOutside = Annotation.define<boolean>();
 
-export function MemoEditor({ memoId, text, match, handle, onText, onFind, onMenu }: Props) {
+export function MemoEditor({ memoId, text, match, readOnly = false, handle, onText, onFind, onMenu }: Props) {
   const host = useRef<HTMLDivElement>(null);
   const view = useRef<EditorView | null>(null);
   const shownId = useRef<number | null>(null);
@@ -142,6 +144,10 @@ export function MemoEditor({ memoId, text, match, handle, onText, onFind, onMenu
     agreed.current = text;
     if (change) editor.dispatch({ changes: change, annotations: [fromOutside.of(true), Transaction.addToHistory.of(false)] });
   }, [memoId, text]);
+
+  useLayoutEffect(() => {
+    view.current!.dispatch({ effects: editability.reconfigure(editable(!readOnly)) });
+  }, [memoId, readOnly]);
 
   const [matchFrom, matchTo] = match ?? [-1, -1];
   useLayoutEffect(() => {

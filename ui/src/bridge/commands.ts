@@ -6,6 +6,10 @@ import { invoke } from './bridge';
 export interface BoardPage {
   id: number;
   content: string;
+  /** The file is not UTF-8 (its content then is ""). */
+  notUtf8?: boolean;
+  /** Its text, when the bytes read cleanly as Shift_JIS. */
+  shiftJis?: string;
 }
 
 export interface ImageFile {
@@ -25,6 +29,8 @@ export interface PaneBounds {
 export const loadBoards = () => invoke<BoardPage[]>('load_boards');
 export const saveBoard = (id: number, content: string) => invoke<null>('save_board', { id, content });
 export const deleteBoard = (id: number) => invoke<null>('delete_board', { id });
+/** Rewrites a Shift_JIS page as UTF-8, the original kept in the trash; answers the text. */
+export const convertPageEncoding = (id: number) => invoke<string>('convert_page_encoding', { id });
 export const loadTasks = () => invoke<unknown>('load_tasks');
 export const saveTasks = (tasks: unknown) => invoke<null>('save_tasks', { tasks });
 export const loadConfig = () => invoke<unknown>('load_config');

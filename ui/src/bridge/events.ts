@@ -43,6 +43,16 @@ export const onMemoChanged = (handler: (id: number) => void): Unlisten =>
     if (isPageId(payload)) handler(payload);
   });
 
+export type DataKind = 'tasks' | 'config' | 'index' | 'page' | 'photos';
+const DATA_KINDS: readonly DataKind[] = ['tasks', 'config', 'index', 'page', 'photos'];
+
+/** A stored file changed outside the program; `id` names the page for 'page' and 'photos'. */
+export const onDataChanged = (handler: (kind: DataKind, id?: number) => void): Unlisten =>
+  listen('data:changed', (payload) => {
+    const { kind, id } = (payload ?? {}) as { kind?: unknown; id?: unknown };
+    if (DATA_KINDS.includes(kind as DataKind)) handler(kind as DataKind, isPageId(id) ? id : undefined);
+  });
+
 /** The own window gained (true) or lost (false) focus; sent to this document only. */
 export const onWindowFocus = (handler: (focused: boolean) => void): Unlisten =>
   listen('window:focus', (payload) => {

@@ -28,3 +28,9 @@ export const quitReady = () => invoke<null>('app:quit_ready');
  *  shortcut portal, or only over the program's own windows ("limited"). */
 export type HotkeyReach = 'everywhere' | 'portal' | 'limited';
 export const hotkeyReach = () => invoke<HotkeyReach>('hotkeys:reach');
+
+/** Why the stored quick-input key could not be registered at start, or null. */
+export const quickKeyRefusal = () => invoke<string | null>('hotkeys:quick_refusal');
+
+/** Shows the data folder in the desktop's file manager. */
+export const openDataFolder = () => invoke<null>('folder:open_data');

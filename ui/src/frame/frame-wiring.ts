@@ -3,6 +3,7 @@
 // (always-on-top, auto-collapse) and the quit handshake.
 import {
   onAppQuit,
+  onDataChanged,
   onHotkeyLock,
   onHotkeyMode,
   onMemoChanged,
@@ -22,6 +23,12 @@ export function wireFrame(store: AppStore, frame: CollapseController): () => voi
     whileLoaded = [
       onTasksChanged(() => void store.syncTasksFromDisk()),
       onMemoChanged((id) => void store.syncMemoFromDisk(id)),
+      // A file changed outside the program: the task list is read again, and
+      // settings that could not be read get another try.
+      onDataChanged((kind) => {
+        if (kind === 'tasks') void store.syncTasksFromDisk();
+        if (kind === 'config') void store.rereadConfig();
+      }),
       onWindowFocus((focused) => {
         if (!focused) frame.windowBlurred();
       }),
@@ -52,6 +59,8 @@ export function wireFrame(store: AppStore, frame: CollapseController): () => voi
         else frame.cancel();
       }
       if (state.config.alwaysOnTop !== previous.config.alwaysOnTop) applyAlwaysOnTop();
+      // The task list may have been edited by hand since it was last read.
+      if (state.mode === 'tasks' && previous.mode !== 'tasks') void store.syncTasksFromDisk();
     }),
   ];
 

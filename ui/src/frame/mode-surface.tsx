@@ -4,6 +4,7 @@ import type { Mode } from '../store/records';
 import { AiView } from '../ai/ai-view';
 import { BoardView } from '../board/board-view';
 import { TasksView } from '../tasks/tasks-view';
+import { ViewBoundary } from './view-boundary';
 
 const SECTIONS: ReadonlyArray<[Mode, string, ComponentType]> = [
   ['board', 'board-section', BoardView],
@@ -23,7 +24,9 @@ export function ModeSurface({ mode }: { mode: Mode }) {
             aria-hidden={!active}
             inert={!active}
           >
-            <View />
+            <ViewBoundary>
+              <View />
+            </ViewBoundary>
           </section>
         );
       })}

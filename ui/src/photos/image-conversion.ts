@@ -2,6 +2,7 @@
 // re-encoded as JPEG on white, unless it is a PNG small enough to keep as is.
 // The web engine's own decoder, canvas and encoder do the work.
 import { bytesToBase64 } from './base64';
+import { isCutShort } from './image-truncation';
 
 export const LONGEST_SIDE = 1280;
 export const JPEG_QUALITY = 0.85;
@@ -10,6 +11,15 @@ export const PNG_KEPT_BYTES = 1_048_576;
 export interface ConvertedImage {
   data: string;
   ext: 'png' | 'jpg';
+  /** The file stopped before its end: what decoded was stored. */
+  incomplete?: boolean;
+}
+
+/** The file stopped before its end and the engine would not decode the rest. */
+export class IncompleteImageError extends Error {
+  constructor() {
+    super('一部が欠けた画像です');
+  }
 }
 
 export function keepsOriginal(type: string, longest: number, bytes: number): boolean {
@@ -25,10 +35,18 @@ export function scaledSize(width: number, height: number): { width: number; heig
 
 /** Rejects when the file cannot be decoded or no JPEG can be made. */
 export async function convertImage(file: Blob): Promise<ConvertedImage> {
-  const image = await createImageBitmap(file);
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const incomplete = isCutShort(bytes);
+  let image: ImageBitmap;
   try {
-    if (keepsOriginal(file.type, Math.max(image.width, image.height), file.size)) {
-      return { data: bytesToBase64(new Uint8Array(await file.arrayBuffer())), ext: 'png' };
+    image = await createImageBitmap(file);
+  } catch (thrown) {
+    throw incomplete ? new IncompleteImageError() : thrown;
+  }
+  try {
+    // A file cut short is never kept as it is: what decoded is drawn and stored.
+    if (!incomplete && keepsOriginal(file.type, Math.max(image.width, image.height), file.size)) {
+      return { data: bytesToBase64(bytes), ext: 'png' };
     }
     const { width, height } = scaledSize(image.width, image.height);
     const canvas = document.createElement('canvas');
@@ -42,7 +60,8 @@ export async function convertImage(file: Blob): Promise<ConvertedImage> {
       context.drawImage(image, 0, 0, width, height);
       const jpeg = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, 'image/jpeg', JPEG_QUALITY));
       if (!jpeg || jpeg.type !== 'image/jpeg') throw new Error('no JPEG encoder');
-      return { data: bytesToBase64(new Uint8Array(await jpeg.arrayBuffer())), ext: 'jpg' };
+      const data = bytesToBase64(new Uint8Array(await jpeg.arrayBuffer()));
+      return incomplete ? { data, ext: 'jpg', incomplete } : { data, ext: 'jpg' };
     } finally {
       // The pixels go at once rather than whenever the collector runs.
       canvas.width = 0;

@@ -1,13 +1,15 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setBridge } from '../bridge/bridge';
 import { createFakeBridge, type FakeBridge, type FakeOptions } from '../testing/fake-bridge';
-import { NOTICE } from './photo-notices';
-import { createPhotoController, NOTICE_MS, PICK_OPTIONS, type PhotoController } from './photo-controller';
+import { NOTICE, unreadableNotice } from './photo-notices';
+import { IncompleteImageError } from './image-conversion';
+import { createPhotoController, isFull, NOTICE_MS, PICK_OPTIONS, type PhotoController } from './photo-controller';
 
 // Conversion stands in here as base64 of the file's name; "image/x-broken" files fail.
 const convert = async (file: Blob) => {
   if (file.type === 'image/x-broken') throw new Error('cannot decode');
-  return { data: btoa((file as File).name), ext: 'jpg' as const };
+  if (file.type === 'image/x-cut-undecodable') throw new IncompleteImageError();
+  return { data: btoa((file as File).name), ext: 'jpg' as const, incomplete: file.type === 'image/x-cut' };
 };
 const image = (name: string, type = 'image/png') => new File([name], name, { type });
 const images = (n: number, prefix = 'p') => Array.from({ length: n }, (_, i) => image(`${prefix}${i}.png`));
@@ -69,15 +71,46 @@ describe('loading a page', () => {
     expect(photos.get().notice).toBe('');
   });
 
-  it('shows the load notice when a photo cannot be read, and clears it after its time', async () => {
-    begin(1, {}, { 1: ['a.jpg', 'b.jpg'] });
-    fake.fail('load_photo', 'invalid photo name', 1);
+  it('shows the photos that load, says how many could not be read, and clears that after its time', async () => {
+    begin(1, {}, { 1: ['a.jpg', 'b.jpg', 'c.jpg'] });
+    fake.fail('load_photo', 'No such file or directory (os error 2)', 1);
     await settle();
-    expect(photos.get()).toMatchObject({ items: [], notice: NOTICE.loadFailed });
+    expect(names()).toEqual(['b.jpg', 'c.jpg']);
+    expect(photos.get()).toMatchObject({ notice: unreadableNotice(1), onDisk: 3 });
     await vi.advanceTimersByTimeAsync(NOTICE_MS - 1);
-    expect(photos.get().notice).toBe(NOTICE.loadFailed);
+    expect(photos.get().notice).toBe(unreadableNotice(1));
     await vi.advanceTimersByTimeAsync(1);
     expect(photos.get().notice).toBe('');
+  });
+
+  it('a folder that cannot be listed shows the load notice', async () => {
+    begin(1, {}, { 1: ['a.jpg'] }, (f) => f.fail('list_photos', 'Not a directory (os error 20)', 1));
+    await settle();
+    expect(photos.get()).toMatchObject({ items: [], notice: NOTICE.loadFailed });
+  });
+
+  it('files that cannot be read still count against the limit', async () => {
+    const stored = Array.from({ length: 12 }, (_, i) => `${i}.jpg`);
+    begin(1, {}, { 1: stored }, (f) => f.fail('load_photo', 'unreadable', 2));
+    await settle();
+    expect(photos.get().items).toHaveLength(10);
+    expect(isFull(photos.get())).toBe(true);
+    await photos.add(images(1));
+    expect(fake.callsOf('save_photo')).toHaveLength(0);
+    expect(photos.get().notice).toBe(NOTICE.limit);
+  });
+
+  it('a photo pasted while the page loads stays, and its room is counted against what is on disk', async () => {
+    begin(1, {}, { 1: Array.from({ length: 11 }, (_, i) => `${i}.jpg`) }, (f) => f.hold('load_photo'));
+    await settle();
+    const adding = photos.add(images(3));
+    await settle();
+    fake.release('load_photo');
+    await adding;
+    await settle();
+    expect(fake.callsOf('save_photo')).toHaveLength(1);
+    expect(photos.get().items).toHaveLength(12);
+    expect(names().at(-1)).toMatch(/^photo-/);
   });
 
   it('says nothing about a failure that belongs to an earlier start', async () => {
@@ -128,6 +161,16 @@ describe('adding photos', () => {
     fake.release('save_photo');
     await done;
     expect(photos.get().busy).toBe(false);
+  });
+
+  it('an image cut short is stored and the notice says so', async () => {
+    begin(1);
+    await settle();
+    await photos.add([image('whole.png'), image('cut.jpg', 'image/x-cut')]);
+    expect(fake.callsOf('save_photo')).toHaveLength(2);
+    expect(photos.get().notice).toBe('2枚を追加（1枚は一部が欠けた画像です）');
+    await photos.add([image('cut.jpg', 'image/x-cut-undecodable')]);
+    expect(photos.get().notice).toBe('写真を追加できませんでした（1枚は一部が欠けた画像です）');
   });
 
   it('a save failing counts as a failed photo', async () => {

@@ -10,9 +10,9 @@ import * as commands from '../bridge/commands';
 import { openDialog } from '../bridge/shell';
 import { createStore, type Store } from '../store/create-store';
 import { base64ToBytes } from './base64';
-import { convertImage, type ConvertedImage } from './image-conversion';
+import { convertImage, IncompleteImageError, type ConvertedImage } from './image-conversion';
 import { isImageFile } from './image-files';
-import { batchNotice, NOTICE, PHOTO_LIMIT } from './photo-notices';
+import { batchNotice, NOTICE, PHOTO_LIMIT, unreadableNotice } from './photo-notices';
 import { photoItem, type PhotoItem } from './photo-source';
 
 export const NOTICE_MS = 2600;
@@ -28,9 +28,11 @@ export interface PhotoState {
   items: PhotoItem[];
   busy: boolean;
   notice: string;
+  /** Photo files in the page's folder, shown or not (one that cannot be read still takes room). */
+  onDisk: number;
 }
 
-export const isFull = (state: PhotoState) => state.items.length >= PHOTO_LIMIT;
+export const isFull = (state: PhotoState) => Math.max(state.items.length, state.onDisk) >= PHOTO_LIMIT;
 
 export interface PhotoController extends Store<PhotoState> {
   /** Begins afresh for a page and loads its photos. */
@@ -47,11 +49,16 @@ type Convert = (file: Blob) => Promise<ConvertedImage>;
 const baseName = (path: string) => path.slice(Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
 
 export function createPhotoController(convert: Convert = convertImage): PhotoController {
-  const store = createStore<PhotoState>({ items: [], busy: false, notice: '' });
+  const store = createStore<PhotoState>({ items: [], busy: false, notice: '', onDisk: 0 });
   const { get, set } = store;
   let generation = 0;
   let memoId = -1;
   let running = 0;
+  // The names in the page's folder as far as this start knows: listed, saved, not removed.
+  let onDisk = new Set<string>();
+  // Settles once the page's folder was listed, so a paste during the load counts what is on disk.
+  let listed: Promise<unknown> = Promise.resolve();
+  const countOnDisk = () => set({ onDisk: onDisk.size });
   let noticeTimer: ReturnType<typeof setTimeout> | undefined;
 
   const notify = (notice: string) => {
@@ -60,48 +67,67 @@ export function createPhotoController(convert: Convert = convertImage): PhotoCon
     noticeTimer = setTimeout(() => set({ notice: '' }), NOTICE_MS);
   };
 
-  async function load(gen: number, id: number) {
-    const loaded: PhotoItem[] = [];
+  async function load(gen: number, id: number, listing: Promise<string[]>) {
+    let names: string[];
     try {
-      const names = await commands.listPhotos(id);
-      if (gen !== generation) return;
-      for (const name of names) {
-        const data = await commands.loadPhoto(id, name);
-        if (gen !== generation) return;
-        loaded.push(photoItem(name, data));
-      }
+      names = await listing;
     } catch {
       if (gen === generation) notify(NOTICE.loadFailed);
       return;
     }
-    set({ items: loaded });
+    if (gen !== generation) return;
+    for (const name of names) onDisk.add(name);
+    countOnDisk();
+    // One file that cannot be read hides nothing else.
+    const loaded: PhotoItem[] = [];
+    let unreadable = 0;
+    for (const name of names) {
+      try {
+        const data = await commands.loadPhoto(id, name);
+        if (gen !== generation) return;
+        loaded.push(photoItem(name, data));
+      } catch {
+        if (gen !== generation) return;
+        unreadable++;
+      }
+    }
+    // Photos added while the page loaded stay, after the stored ones.
+    const shown = new Set(loaded.map((item) => item.name));
+    set({ items: [...loaded, ...get().items.filter((item) => !shown.has(item.name))] });
+    if (unreadable > 0) notify(unreadableNotice(unreadable));
   }
 
   async function add(files: readonly File[]) {
     const images = files.filter(isImageFile);
     if (images.length === 0) return;
-    const room = PHOTO_LIMIT - get().items.length;
-    if (room <= 0) return notify(NOTICE.limit);
     const gen = generation;
     const id = memoId;
+    await listed;
+    if (gen !== generation) return;
+    const room = PHOTO_LIMIT - Math.max(onDisk.size, get().items.length);
+    if (room <= 0) return notify(NOTICE.limit);
     const batch = images.slice(0, room);
     running++;
     set({ busy: true });
     const added: PhotoItem[] = [];
     let failed = 0;
+    let incomplete = 0;
     for (const file of batch) {
       try {
-        const { data, ext } = await convert(file);
-        const name = await commands.savePhoto(id, data, ext);
-        added.push(photoItem(name, data));
-      } catch {
+        const converted = await convert(file);
+        const name = await commands.savePhoto(id, converted.data, converted.ext);
+        if (gen === generation) onDisk.add(name);
+        added.push(photoItem(name, converted.data));
+        if (converted.incomplete) incomplete++;
+      } catch (thrown) {
         failed++;
+        if (thrown instanceof IncompleteImageError) incomplete++;
       }
     }
     if (gen !== generation) return;
     running--;
-    set({ busy: running > 0, items: [...get().items, ...added] });
-    const notice = batchNotice(added.length, failed, images.length - batch.length);
+    set({ busy: running > 0, items: [...get().items, ...added], onDisk: onDisk.size });
+    const notice = batchNotice(added.length, failed, images.length - batch.length, incomplete);
     if (notice) notify(notice);
   }
 
@@ -131,7 +157,8 @@ export function createPhotoController(convert: Convert = convertImage): PhotoCon
       return;
     }
     if (gen !== generation) return;
-    set({ items: get().items.filter((item) => item.name !== name) });
+    onDisk.delete(name);
+    set({ items: get().items.filter((item) => item.name !== name), onDisk: onDisk.size });
     notify(NOTICE.removed);
   }
 
@@ -141,9 +168,12 @@ export function createPhotoController(convert: Convert = convertImage): PhotoCon
       generation++;
       memoId = id;
       running = 0;
+      onDisk = new Set();
       clearTimeout(noticeTimer);
-      set({ items: [], busy: false, notice: '' });
-      void load(generation, id);
+      set({ items: [], busy: false, notice: '', onDisk: 0 });
+      const listing = commands.listPhotos(id);
+      listed = listing.catch(() => undefined);
+      void load(generation, id, listing);
     },
     add,
     pick,

@@ -12,8 +12,13 @@ export const NOTICE = {
 } as const;
 
 /** The notice after a batch, or null when there is nothing to say. */
-export function batchNotice(added: number, failed: number, skipped: number): string | null {
-  if (failed > 0) return added > 0 ? `${added}枚を追加（${failed}枚は失敗）` : NOTICE.allFailed;
-  if (skipped > 0) return `${added}枚を追加（上限のため${skipped}枚は見送り）`;
-  return added > 0 ? `${added}枚を追加` : null;
+export function batchNotice(added: number, failed: number, skipped: number, incomplete = 0): string | null {
+  // An image cut short is stored as far as it decodes, or refused when nothing does; never silently.
+  const cut = incomplete > 0 ? `（${incomplete}枚は一部が欠けた画像です）` : '';
+  if (failed > 0) return added > 0 ? `${added}枚を追加（${failed}枚は失敗）${cut}` : `${NOTICE.allFailed}${cut}`;
+  if (skipped > 0) return `${added}枚を追加（上限のため${skipped}枚は見送り）${cut}`;
+  return added > 0 ? `${added}枚を追加${cut}` : null;
 }
+
+/** After loading a page whose folder holds files that could not be read. */
+export const unreadableNotice = (count: number) => `${count}枚の写真を読み込めませんでした`;

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { setBridge } from '../bridge/bridge';
 import { createFakeBridge, type FakeBridge, type FakeFiles } from '../testing/fake-bridge';
-import { EMPTY_TEXT, fileAsMemoLine, fileAsTask, NO_MEMO } from './quick-filing';
+import { EMPTY_TEXT, fileAsMemoLine, fileAsTask, NO_MEMO, PAGE_NOT_UTF8, TASKS_NOT_A_LIST } from './quick-filing';
 
 afterEach(() => setBridge(undefined));
 
@@ -36,7 +36,6 @@ describe('filing as a task', () => {
   it.each([
     ['no file yet', undefined, 1],
     ['an empty list', [], 1],
-    ['not a list', { oops: true }, 1],
     ['tasks without order count as 0', [{ id: 'a', title: 'x', done: false }, { id: 'b', title: 'y', done: true }], 1],
     ['the largest order, wherever it sits', [{ id: 'a', order: 7 }, { id: 'b' }, { id: 'c', order: 2 }], 8],
   ])('order after %s', async (_what, stored, order) => {
@@ -45,6 +44,22 @@ describe('filing as a task', () => {
     const tasks = fake.docs.tasks as Array<Record<string, unknown>>;
     expect(tasks.at(-1)).toMatchObject({ title: '買い物', order });
     expect(tasks).toHaveLength(Array.isArray(stored) ? stored.length + 1 : 1);
+  });
+
+  it.each([['a mapping', { oops: true }], ['a scalar', 'テキスト']])('refuses a task file holding %s and leaves it', async (_w, stored) => {
+    const fake = start({ tasks: stored });
+    expect(await fileAsTask('買い物', deps)).toBe(TASKS_NOT_A_LIST);
+    expect(fake.callsOf('save_tasks')).toEqual([]);
+    expect(fake.emitted).toEqual([]);
+  });
+
+  it('names the line of a task file that cannot be read, and writes nothing', async () => {
+    const fake = start({ tasks: [] });
+    fake.fail('load_tasks', 'illegal tab when looking for indentation at line 2 column 1');
+    expect(await fileAsTask('買い物', deps)).toBe(
+      'tasks.yaml の 2 行目を読み込めませんでした: タブで字下げされています（YAML の字下げはスペースです）',
+    );
+    expect(fake.callsOf('save_tasks')).toEqual([]);
   });
 
   it('refuses a phrase that holds only a date and writes nothing', async () => {
@@ -106,6 +121,12 @@ describe('filing as a memo line', () => {
       invoke: (name, args) => (name === 'load_boards' ? Promise.resolve([]) : fake.invoke(name, args)),
     });
     expect(await fileAsMemoLine('追記')).toBe(NO_MEMO);
+    expect(fake.callsOf('save_board')).toEqual([]);
+  });
+
+  it('refuses to append to a page whose file is not UTF-8', async () => {
+    const fake = start({ notUtf8: { 1: '買い物' }, memoIndex: { activeMemoId: 1 } });
+    expect(await fileAsMemoLine('卵')).toBe(PAGE_NOT_UTF8);
     expect(fake.callsOf('save_board')).toEqual([]);
   });
 

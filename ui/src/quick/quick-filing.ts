@@ -9,9 +9,12 @@ import * as commands from '../bridge/commands';
 import { emitMemoChanged, emitTasksChanged } from '../bridge/events';
 import { parseTaskPhrase, type ParsedTask } from '../phrase';
 import { appendLine } from '../store/page-append';
+import { faultText, readFault } from '../store/read-fault';
 
 export const EMPTY_TEXT = '内容が空です';
 export const NO_MEMO = '追記先のメモが見つかりません';
+export const TASKS_NOT_A_LIST = 'tasks.yaml がリストの形になっていないため追加できません（ファイルはそのままです）';
+export const PAGE_NOT_UTF8 = '追記先のメモが UTF-8 ではないため追記できません（ファイルはそのままです）';
 
 /** What the filings need from the outside, replaceable in tests. */
 export interface FilingDeps {
@@ -63,7 +66,18 @@ function pageText(pages: unknown, id: number): string {
 export async function fileAsTask(text: string, deps: FilingDeps = defaultDeps): Promise<string | null> {
   const parsed = parseTaskPhrase(text, deps.now());
   if (parsed.title.trim() === '') return EMPTY_TEXT;
-  const loaded = await commands.loadTasks();
+  let loaded: unknown;
+  try {
+    loaded = await commands.loadTasks();
+  } catch (thrown) {
+    // A hand edit the reader stopped at is named with its file and line; any
+    // other failure is reported as a failed filing.
+    const fault = readFault('tasks', thrown);
+    if (fault.line === null) throw thrown;
+    return faultText(fault);
+  }
+  // Whatever else the file holds is the user's: it is never replaced by a one-task list.
+  if (loaded !== null && !Array.isArray(loaded)) return TASKS_NOT_A_LIST;
   const list = Array.isArray(loaded) ? loaded : [];
   const task = newTask(parsed, deps.uuid(), nextOrder(list));
   await commands.saveTasks([...list, task]);
@@ -77,6 +91,9 @@ export async function fileAsMemoLine(text: string): Promise<string | null> {
   const [index, pages] = await Promise.all([commands.loadMemoIndex(), commands.loadBoards()]);
   const id = targetPage(index, pages);
   if (id === null) return NO_MEMO;
+  if (Array.isArray(pages) && pages.some((p) => (p as commands.BoardPage | null)?.id === id && p.notUtf8 === true)) {
+    return PAGE_NOT_UTF8;
+  }
   await commands.saveBoard(id, appendLine(pageText(pages, id), line));
   await emitMemoChanged(id);
   return null;

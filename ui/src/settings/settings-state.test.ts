@@ -17,8 +17,8 @@ let controller: SettingsController;
 let config: Partial<Config>;
 let configChanges: Array<Partial<Config>>;
 
-function start(autostart = false) {
-  fake = createFakeBridge({ autostart });
+function start(autostart = false, quickRefusal?: string) {
+  fake = createFakeBridge({ autostart, quickRefusal });
   setBridge(fake);
   config = { quickKey: 'Ctrl+Shift+N' };
   configChanges = [];
@@ -68,12 +68,13 @@ describe('autostart', () => {
   ])('from %s it calls %s and reads the entry back', async (initial, operation, after) => {
     start(initial);
     controller.setOpen(true);
-    await until(() => controller.state.get().autostartEnabled === initial && fake.calls.length === 1);
+    const autostartCalls = () => fake.calls.map((c) => c.name).filter((name) => name.startsWith('autostart:'));
+    await until(() => controller.state.get().autostartEnabled === initial && autostartCalls().length === 1);
     const toggling = controller.toggleAutostart();
     expect(controller.state.get()).toMatchObject({ autostartBusy: true, autostartError: '' });
     await toggling;
     expect(controller.state.get()).toMatchObject({ autostartBusy: false, autostartEnabled: after });
-    expect(fake.calls.map((c) => c.name)).toEqual(['autostart:is_enabled', operation, 'autostart:is_enabled']);
+    expect(autostartCalls()).toEqual(['autostart:is_enabled', operation, 'autostart:is_enabled']);
   });
 
   it('ignores a toggle while one runs', async () => {
@@ -152,6 +153,15 @@ describe('hotkey recorder', () => {
     await controller.recordKey(key('a', 'KeyA'));
     controller.toggleRecording();
     expect(controller.state.get()).toMatchObject({ recording: false, hotkeyError: '' });
+  });
+
+  it('a stored key refused at start shows its reason under the row on opening', async () => {
+    const refusal = 'クイック入力のホットキーを登録できません: キーの指定を解釈できません: unknown key "Foo"';
+    start(false, refusal);
+    controller.setOpen(true);
+    await until(() => controller.state.get().hotkeyError === refusal);
+    controller.toggleRecording();
+    expect(controller.state.get().hotkeyError).toBe('');
   });
 
   it('closing the card leaves the recorder on', () => {

@@ -2,7 +2,7 @@
 // last seen, and the hotkey recorder. It lives as long as the title bar, so
 // collapsing the frame resets it.
 import { setQuickShortcut } from '../bridge/commands';
-import { autostartDisable, autostartEnable, autostartIsEnabled } from '../bridge/shell';
+import { autostartDisable, autostartEnable, autostartIsEnabled, quickKeyRefusal } from '../bridge/shell';
 import { createStore, type Store } from '../store/create-store';
 import { failureText } from '../store/failure-text';
 import type { Config } from '../store/records';
@@ -48,6 +48,14 @@ export function createSettingsController(settings: SettingsAccess): SettingsCont
     hotkeyError: '',
   });
 
+  // A stored key the back end refused at start is shown as a refused recording would be.
+  const showStartupRefusal = () =>
+    quickKeyRefusal()
+      .then((refusal) => {
+        if (typeof refusal === 'string' && refusal && !state.get().hotkeyError) state.set({ hotkeyError: refusal });
+      })
+      .catch(() => {});
+
   const queryAutostart = () =>
     autostartIsEnabled().then((enabled) => state.set({ autostartEnabled: enabled === true }));
 
@@ -71,7 +79,9 @@ export function createSettingsController(settings: SettingsAccess): SettingsCont
     setOpen(open) {
       if (open === state.get().open) return;
       state.set({ open });
-      if (open) queryAutostart().catch(() => state.set({ autostartError: AUTOSTART_QUERY_FAILED }));
+      if (!open) return;
+      queryAutostart().catch(() => state.set({ autostartError: AUTOSTART_QUERY_FAILED }));
+      void showStartupRefusal();
     },
     async toggleAutostart() {
       if (state.get().autostartBusy) return;

@@ -144,15 +144,15 @@ describe('start-up load', () => {
     expect(state().tasks.map((t) => t.id)).toEqual(['done-23h', 'done-no-time', 'open-old']);
   });
 
-  it('reports the first failing load, changes nothing and writes nothing; a retry loads', async () => {
+  it('reports a failing page listing, changes nothing and writes nothing; a retry loads', async () => {
     const fake = createFakeBridge({ files: { config: { theme: 'dark' } } });
-    fake.fail('load_config', 'did not find expected key at line 2 column 1');
+    fake.fail('load_boards', 'Permission denied (os error 13)');
     setBridge(fake);
     const store = createAppStore();
     await store.init();
     expect(store.get()).toMatchObject({
       loaded: false,
-      loadError: 'データを読み込めませんでした: did not find expected key at line 2 column 1',
+      loadError: 'データを読み込めませんでした: Permission denied (os error 13)',
       config: { theme: 'light' },
     });
     // A hotkey can switch the mode before anything was loaded; that must not overwrite the settings.
@@ -163,7 +163,7 @@ describe('start-up load', () => {
     expect(fake.calls.filter((c) => c.name.startsWith('save_'))).toEqual([]);
     expect(fake.docs.config).toEqual({ theme: 'dark' });
 
-    fake.fail('load_config', null);
+    fake.fail('load_boards', null);
     await store.init();
     expect(store.get()).toMatchObject({ loaded: true, loadError: null, config: { theme: 'dark' } });
   });

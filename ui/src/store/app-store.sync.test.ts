@@ -31,17 +31,21 @@ describe('tasks from disk', () => {
     expect(fake.callsOf('save_tasks')).toHaveLength(1);
   });
 
-  it('ignores a failed load and schedules no write of its own', async () => {
+  it('a load that fails marks the file unreadable, keeps the list and writes nothing until it reads again', async () => {
     const { fake, store, state } = await start({ tasks: [{ id: 'a', title: 'a', done: false, order: 1 }] });
-    const before = state();
-    fake.fail('load_tasks', 'boom');
+    const before = state().tasks;
+    fake.fail('load_tasks', 'illegal tab when looking for indentation at line 2 column 1');
     await store.syncTasksFromDisk();
-    expect(state()).toBe(before);
+    expect(state().tasks).toBe(before);
+    expect(state().readFaults.tasks).toMatchObject({ file: 'tasks.yaml', line: 2 });
+    store.addTask('書けない間の追加');
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(fake.callsOf('save_tasks')).toHaveLength(0);
     fake.fail('load_tasks', null);
     await store.syncTasksFromDisk();
+    expect(state().readFaults.tasks).toBeUndefined();
     await vi.advanceTimersByTimeAsync(1000);
     expect(fake.calls.map((c) => c.name)).toEqual(['load_tasks', 'load_tasks']);
-    expect(state().storageError).toBeNull();
   });
 });
 

@@ -7,9 +7,12 @@
 // `flushPendingSaves` can be awaited.
 import * as commands from '../bridge/commands';
 import { createStore, type Store } from './create-store';
-import { loadFailedText, saveFailedText } from './failure-text';
+import { failureText, loadFailedText, saveFailedText } from './failure-text';
 import * as memoOps from './memo-ops';
 import { appendLine, appendedLines } from './page-append';
+import { purgeCompleted } from './purge';
+import { faultText, readFault, notListFault, type DocumentKind, type ReadFault } from './read-fault';
+import { readConfig, readTaskList, storedTaskList, type Originals } from './read-records';
 import { initialState, type AiSession, type AppState, type Config, type Mode, type Task } from './records';
 import { createSaveQueue } from './save-queue';
 import * as sessionOps from './session-ops';
@@ -51,13 +54,27 @@ export interface AppStore extends Store<AppState> {
   removeAiSession(id: number): void;
   updateAiSession(id: number, partial: Partial<AiSession>): void;
 
+  /** Reads the task list again (after the quick window or another program changed it); merges, or takes it whole while it was unreadable. */
   syncTasksFromDisk(): Promise<void>;
+  /** Reads the settings again while they were unreadable; resolves when the load has answered. */
+  rereadConfig(): Promise<void>;
   syncMemoFromDisk(id: number): Promise<void>;
+  /** Rewrites a page that is Shift_JIS as UTF-8 (the original goes to the trash) and makes it editable. */
+  convertPage(id: number): Promise<void>;
   /** Writes every pending save now (the program is quitting); resolves when all have answered. */
   flushPendingSaves(): Promise<void>;
 }
 
 type DocumentKey = 'memo-index' | 'tasks' | 'config' | 'ai-sessions';
+
+const KEY_KIND: Record<DocumentKey, DocumentKind> = {
+  'memo-index': 'index',
+  tasks: 'tasks',
+  config: 'config',
+  'ai-sessions': 'sessions',
+};
+
+const newId = () => crypto.randomUUID();
 
 const pageKey = (id: number) => `board-${id}`;
 
@@ -71,6 +88,8 @@ export function createAppStore(): AppStore {
   // The task list the file holds as far as this window knows, on the same
   // terms; a synchronisation merges against it so unsaved changes survive.
   let diskTasks: Task[] = [];
+  // The stored values replaced when tasks were read, written back while unchanged.
+  let taskOriginals = new Map<string, Originals>();
 
   const report = (write: Promise<unknown>): Promise<void> =>
     write.then(
@@ -81,10 +100,19 @@ export function createAppStore(): AppStore {
   // Nothing is written before the stored documents were read, so a failed or
   // unfinished start can never overwrite them.
   const writable = () => get().loaded;
+  // A file that could not be read is left as it is until it reads again.
+  const readable = (kind: DocumentKind) => get().readFaults[kind] === undefined;
+  const setFault = (kind: DocumentKind, fault: ReadFault | null) => {
+    const { [kind]: _old, ...others } = get().readFaults;
+    set({ readFaults: fault ? { ...others, [kind]: fault } : others });
+  };
+
+  // A page whose file is not UTF-8 is shown read-only: writing it would replace what it holds.
+  const pageWritable = (id: number) => get().unreadablePages[id] === undefined;
 
   const writePage = (id: number): Promise<void> | undefined => {
     const memo = get().memos.find((m) => m.id === id);
-    if (!memo || !writable()) return undefined;
+    if (!memo || !writable() || !pageWritable(id)) return undefined;
     const content = memo.content;
     return report(commands.saveBoard(id, content).then(() => void diskText.set(id, content)));
   };
@@ -93,14 +121,17 @@ export function createAppStore(): AppStore {
     'memo-index': () => report(commands.saveMemoIndex(memoOps.buildMemoIndex(get()))),
     tasks: () => {
       const tasks = get().tasks;
-      return report(commands.saveTasks(tasks).then(() => void (diskTasks = tasks)));
+      return report(commands.saveTasks(storedTaskList(tasks, taskOriginals)).then(() => void (diskTasks = tasks)));
     },
     config: () => report(commands.saveConfig(get().config)),
     'ai-sessions': () => report(commands.saveAiSessions(get().aiSessions)),
   };
 
   const scheduleDocument = (key: DocumentKey) => {
-    if (writable()) queue.schedule(key, DOCUMENT_DELAY_MS, documentWrites[key]);
+    const kind = KEY_KIND[key];
+    if (!writable() || !readable(kind)) return;
+    // The file may have become unreadable while the write waited.
+    queue.schedule(key, DOCUMENT_DELAY_MS, () => (readable(kind) ? documentWrites[key]() : undefined));
   };
 
   const applyMemos = (next: memoOps.MemoSlice | null): boolean => {
@@ -111,7 +142,7 @@ export function createAppStore(): AppStore {
   };
 
   const applyTasks = (tasks: Task[] | null, extra: Partial<AppState> = {}) => {
-    if (!tasks) return;
+    if (!tasks || !readable('tasks')) return;
     set({ ...extra, tasks });
     scheduleDocument('tasks');
   };
@@ -129,26 +160,38 @@ export function createAppStore(): AppStore {
 
     async init() {
       set({ loadError: null });
-      let answers: unknown[];
-      try {
-        answers = await Promise.all([
-          commands.loadBoards(),
-          commands.loadTasks(),
-          commands.loadConfig(),
-          commands.loadAiSessions(),
-          commands.loadMemoIndex(),
-          commands.getDataDir(),
-        ]);
-      } catch (thrown) {
-        set({ loaded: false, loadError: loadFailedText(thrown) });
+      // The pages and the data folder are needed to show anything; each YAML
+      // document can fail on its own and leaves the others usable.
+      const settled = await Promise.allSettled([
+        commands.loadBoards(),
+        commands.getDataDir(),
+        commands.loadTasks(),
+        commands.loadConfig(),
+        commands.loadAiSessions(),
+        commands.loadMemoIndex(),
+      ]);
+      const fatal = settled.slice(0, 2).find((s) => s.status === 'rejected');
+      if (fatal) {
+        set({ loaded: false, loadError: loadFailedText(fatal.reason) });
         return;
       }
-      const [boards, tasks, config, sessions, index, dataDir] = answers;
-      const result = buildStartupState({ boards, tasks, config, sessions, index, dataDir }, get(), Date.now());
+      const readFaults: Partial<Record<DocumentKind, ReadFault>> = {};
+      const kinds: DocumentKind[] = ['tasks', 'config', 'sessions', 'index'];
+      const [boards, dataDir, tasks, config, sessions, index] = settled.map((s, i) => {
+        if (s.status === 'fulfilled') return s.value;
+        readFaults[kinds[i - 2]] = readFault(kinds[i - 2], s.reason);
+        return undefined;
+      });
+      const result = buildStartupState({ boards, tasks, config, sessions, index, dataDir }, get(), Date.now(), newId);
+      if (result.tasksFault) readFaults.tasks = result.tasksFault;
       diskText = result.pages;
-      diskTasks = Array.isArray(tasks) ? (tasks as Task[]) : [];
-      set({ ...result.state, loaded: true });
+      diskTasks = result.state.tasks;
+      taskOriginals = result.taskOriginals;
+      // The tasks view tells of its own file; the others go to the banner.
+      const other = (['config', 'index', 'sessions'] as const).map((k) => readFaults[k]).find(Boolean);
+      set({ ...result.state, readFaults, loaded: true, storageError: other ? faultText(other) : null });
       if (result.rebuiltIndex) scheduleDocument('memo-index');
+      if (result.repairedTasks) scheduleDocument('tasks');
     },
 
     clearStorageError: () => set({ storageError: null }),
@@ -167,7 +210,7 @@ export function createAppStore(): AppStore {
 
     setMemoContent(text) {
       const id = get().activeMemoId;
-      if (!get().memos.some((m) => m.id === id)) return;
+      if (!get().memos.some((m) => m.id === id) || !pageWritable(id)) return;
       setPageText(id, text);
       if (writable()) queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id));
     },
@@ -242,11 +285,40 @@ export function createAppStore(): AppStore {
       let answer: unknown;
       try {
         answer = await commands.loadTasks();
-      } catch {
+      } catch (thrown) {
+        setFault('tasks', readFault('tasks', thrown));
         return;
       }
-      set({ tasks: taskOps.mergeFromDisk(answer, get().tasks, diskTasks, Date.now()) });
-      diskTasks = Array.isArray(answer) ? (answer as Task[]) : [];
+      const read = readTaskList(answer, newId);
+      if (!read) {
+        setFault('tasks', notListFault('tasks'));
+        return;
+      }
+      if (readable('tasks')) {
+        set({ tasks: taskOps.mergeFromDisk(read.tasks, get().tasks, diskTasks, Date.now()) });
+        for (const [id, replaced] of read.originals) taskOriginals.set(id, replaced);
+      } else {
+        // Nothing could change here while the file was unreadable: take it whole.
+        set({ tasks: purgeCompleted(read.tasks, Date.now()) });
+        taskOriginals = read.originals;
+        setFault('tasks', null);
+      }
+      diskTasks = read.tasks;
+      if (read.repaired) scheduleDocument('tasks');
+    },
+
+    async rereadConfig() {
+      if (readable('config')) return;
+      let answer: unknown;
+      try {
+        answer = await commands.loadConfig();
+      } catch (thrown) {
+        setFault('config', readFault('config', thrown));
+        return;
+      }
+      const config = readConfig(answer);
+      set({ config, mode: config.mode });
+      setFault('config', null);
     },
 
     async syncMemoFromDisk(id) {
@@ -259,6 +331,12 @@ export function createAppStore(): AppStore {
       const page = pages.filter((p) => p.id === id).pop();
       const memo = get().memos.find((m) => m.id === id);
       if (!page || !memo) return;
+      if (page.notUtf8 === true || !pageWritable(id)) {
+        // Still not UTF-8, or made UTF-8 by hand since: either way the file has the say.
+        const { [id]: _was, ...others } = get().unreadablePages;
+        set({ unreadablePages: page.notUtf8 === true ? { ...others, [id]: { shiftJis: page.shiftJis ?? null } } : others });
+        if (page.notUtf8 === true) return;
+      }
       if (!queue.isPending(pageKey(id))) {
         diskText.set(id, page.content);
         setPageText(id, page.content);
@@ -271,6 +349,20 @@ export function createAppStore(): AppStore {
       if (lines === null) return;
       diskText.set(id, page.content);
       setPageText(id, appendLine(memo.content, lines));
+    },
+
+    async convertPage(id) {
+      let text: string;
+      try {
+        text = await commands.convertPageEncoding(id);
+      } catch (thrown) {
+        set({ storageError: `変換できませんでした: ${failureText(thrown)}` });
+        return;
+      }
+      const { [id]: _converted, ...others } = get().unreadablePages;
+      diskText.set(id, text);
+      set({ unreadablePages: others });
+      setPageText(id, text);
     },
 
     flushPendingSaves: () => queue.flushAll(),

@@ -1,6 +1,7 @@
 // The records the document keeps and exchanges, their defaults and limits.
 // How they look on disk is the back end's business; what they mean is here.
 import type { Mode } from '../bridge/events';
+import type { DocumentKind, ReadFault } from './read-fault';
 
 export type { Mode };
 
@@ -110,6 +111,13 @@ export interface AppState {
   dataDir: string;
   /** Text handed to the AI mode; never stored. */
   aiDraft: string | null;
+  /** Stored documents that could not be read; none of them is written until it reads again. */
+  readFaults: Partial<Record<DocumentKind, ReadFault>>;
+  /**
+   * Pages whose files are not UTF-8, by id: shown read-only and never saved
+   * over; `shiftJis` is their text when they read cleanly as Shift_JIS.
+   */
+  unreadablePages: Record<number, { shiftJis: string | null }>;
 }
 
 export function initialState(): AppState {
@@ -129,6 +137,8 @@ export function initialState(): AppState {
     lastDeleted: null,
     dataDir: '',
     aiDraft: null,
+    readFaults: {},
+    unreadablePages: {},
   };
 }
 

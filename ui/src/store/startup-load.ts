@@ -3,15 +3,9 @@
 // with the memo index (or the index rebuilt from the pages) and the sessions.
 import { derivedTitle } from './derived-title';
 import { purgeCompleted } from './purge';
-import {
-  CONFIG_DEFAULTS,
-  type AiSession,
-  type AppState,
-  type Config,
-  type Folder,
-  type Memo,
-  type Task,
-} from './records';
+import { notListFault, type ReadFault } from './read-fault';
+import { readConfig, readFolders, readTaskList, type Originals } from './read-records';
+import { type AiSession, type AppState, type Folder, type Memo } from './records';
 
 export interface StartupAnswers {
   boards: unknown;
@@ -25,12 +19,28 @@ export interface StartupAnswers {
 export interface StartupResult {
   state: Pick<
     AppState,
-    'config' | 'tasks' | 'folders' | 'memos' | 'activeMemoId' | 'activeFolderId' | 'aiSessions' | 'activeAiSession' | 'mode' | 'dataDir'
+    | 'config'
+    | 'tasks'
+    | 'folders'
+    | 'memos'
+    | 'activeMemoId'
+    | 'activeFolderId'
+    | 'aiSessions'
+    | 'activeAiSession'
+    | 'mode'
+    | 'dataDir'
+    | 'unreadablePages'
   >;
   /** Page texts as read, by id: what the files held at start. */
   pages: Map<number, string>;
-  /** The index was rebuilt from the pages and has to be written. */
+  /** The index was rebuilt from the pages, or its folders renumbered, and has to be written. */
   rebuiltIndex: boolean;
+  /** Tasks got new ids or became tasks from plain text: the list has to be written. */
+  repairedTasks: boolean;
+  /** The stored values replaced when the tasks were read, by task id. */
+  taskOriginals: Map<string, Originals>;
+  /** The task list read, but is no list. */
+  tasksFault: ReadFault | null;
 }
 
 const isObject = (value: unknown): value is Record<string, unknown> =>
@@ -47,6 +57,17 @@ function pageList(answer: unknown): Page[] {
     .filter((p): p is Record<string, unknown> => isObject(p) && typeof p.id === 'number')
     .map((p) => ({ id: p.id as number, content: typeof p.content === 'string' ? p.content : '' }));
   return pages.length ? pages : [{ id: 1, content: '' }];
+}
+
+/** The pages whose files are not UTF-8, by id (for a repeated id the later page wins). */
+export function unreadablePages(answer: unknown): AppState['unreadablePages'] {
+  const out: AppState['unreadablePages'] = {};
+  for (const p of Array.isArray(answer) ? answer : []) {
+    if (!isObject(p) || typeof p.id !== 'number') continue;
+    if (p.notUtf8 === true) out[p.id] = { shiftJis: typeof p.shiftJis === 'string' ? p.shiftJis : null };
+    else delete out[p.id];
+  }
+  return out;
 }
 
 function memosFromIndex(index: Record<string, unknown>, folders: Folder[], pages: Page[], text: Map<number, string>): Memo[] {
@@ -84,17 +105,24 @@ function memosFromPages(pages: Page[], text: Map<number, string>): Memo[] {
   return memos;
 }
 
-export function buildStartupState(answers: StartupAnswers, current: AppState, now: number): StartupResult {
-  const config: Config = { ...CONFIG_DEFAULTS, ...(isObject(answers.config) ? answers.config : {}) };
-  const tasks = purgeCompleted(Array.isArray(answers.tasks) ? (answers.tasks as Task[]) : [], now);
+export function buildStartupState(
+  answers: StartupAnswers,
+  current: AppState,
+  now: number,
+  newId: () => string = () => crypto.randomUUID(),
+): StartupResult {
+  const config = readConfig(answers.config);
+  const read = readTaskList(answers.tasks, newId);
+  const tasks = purgeCompleted(read?.tasks ?? [], now);
 
   const pages = pageList(answers.boards);
   // For a repeated id the later page wins.
   const text = new Map(pages.map((p) => [p.id, p.content] as const));
 
   const index = isObject(answers.index) ? answers.index : null;
-  const usable = index !== null && Array.isArray(index.folders) && index.folders.length > 0;
-  const folders: Folder[] = usable ? (index.folders as Folder[]) : [{ id: 1, name: 'メモ' }];
+  const usable = index !== null && Array.isArray(index.folders) && index.folders.some(isObject);
+  const readFolderList = usable ? readFolders(index.folders as unknown[]) : null;
+  const folders: Folder[] = readFolderList?.folders ?? [{ id: 1, name: 'メモ' }];
   const memos = usable ? memosFromIndex(index, folders, pages, text) : memosFromPages(pages, text);
 
   const activeMemoId = memos.some((m) => m.id === index?.activeMemoId) ? (index!.activeMemoId as number) : memos[0].id;
@@ -122,8 +150,12 @@ export function buildStartupState(answers: StartupAnswers, current: AppState, no
       activeAiSession,
       mode,
       dataDir: typeof answers.dataDir === 'string' ? answers.dataDir : '',
+      unreadablePages: unreadablePages(answers.boards),
     },
     pages: text,
-    rebuiltIndex: !usable,
+    rebuiltIndex: !usable || readFolderList!.renumbered,
+    repairedTasks: read?.repaired ?? false,
+    taskOriginals: read?.originals ?? new Map(),
+    tasksFault: read ? null : notListFault('tasks'),
   };
 }

@@ -13,6 +13,7 @@ import { dueOrder } from './due-sort';
 import { MoreRows, takeAcross, useGrowingLimit } from './growing-limit';
 import { GROUP_LABELS, groupTasks, isOverdue, splitTasks } from './task-groups';
 import { isPlainEnter, TaskRow, type RowActions } from './task-row';
+import { ReadFaultPanel } from './read-fault-panel';
 import { UndoToast } from './undo-toast';
 import './tasks.css';
 
@@ -61,6 +62,7 @@ function useRowActions(setEditing: (e: Editing | null) => void) {
 
 export function TasksView() {
   const tasks = useApp((s) => s.tasks);
+  const fault = useApp((s) => s.readFaults.tasks);
   const [text, setText] = useState('');
   const [pick, setPick] = useState<Pick>(NO_PICK);
   const [panelOpen, setPanelOpen] = useState(false);
@@ -99,6 +101,14 @@ export function TasksView() {
       actions={actions}
     />
   );
+
+  if (fault) {
+    return (
+      <div class="tasks-view">
+        <ReadFaultPanel fault={fault} />
+      </div>
+    );
+  }
 
   return (
     <div class="tasks-view">

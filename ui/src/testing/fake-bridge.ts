@@ -15,6 +15,8 @@ export interface FakeFiles {
   config?: unknown;
   memoIndex?: unknown;
   aiSessions?: unknown;
+  /** Page files that are not UTF-8, by id: their Shift_JIS text, or null when they are not that either. */
+  notUtf8?: Record<string, string | null>;
 }
 
 export interface FakeOptions {
@@ -30,6 +32,8 @@ export interface FakeOptions {
   dialogAnswer?: string | string[] | null;
   /** The answer of `hotkeys:reach` ("everywhere" when left out). */
   hotkeyReach?: string;
+  /** Why the stored quick-input key was refused at start (none when left out). */
+  quickRefusal?: string;
 }
 
 export interface FakeWindow {
@@ -49,6 +53,9 @@ export interface FakeDocuments {
   memoIndex: unknown;
   aiSessions: unknown;
   photos: Map<number, Map<string, string>>;
+  notUtf8: Map<number, string | null>;
+  /** Originals kept by `convert_page_encoding`, as their Shift_JIS text. */
+  convertedOriginals: string[];
 }
 
 export interface FakeCall {
@@ -61,7 +68,7 @@ export interface FakeBridge extends TessarindoBridge {
   readonly window: FakeWindow;
   readonly calls: FakeCall[];
   readonly emitted: Array<{ event: string; payload: unknown }>;
-  readonly state: { autostart: boolean; quickShortcut: string | null; quickHidden: number; quitReady: number };
+  readonly state: { autostart: boolean; quickShortcut: string | null; quickHidden: number; quitReady: number; foldersOpened: number };
   /** Makes the next `times` calls of `name` fail with `message` (every call when `times` is left out); null clears. */
   fail(name: string, message: string | null, times?: number): void;
   /** Holds every call of `name` (issued now or later) until `release`. */
@@ -130,6 +137,8 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     memoIndex: wire(files.memoIndex),
     aiSessions: wire(files.aiSessions),
     photos: new Map(),
+    notUtf8: new Map(Object.entries(files.notUtf8 ?? {}).map(([id, text]) => [Number(id), text])),
+    convertedOriginals: [],
   };
   // `undefined` marks a document that has no file yet.
   for (const key of ['tasks', 'config', 'memoIndex', 'aiSessions'] as const) {
@@ -144,7 +153,7 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     drags: 0,
     sizes: [],
   };
-  const state = { autostart: options.autostart ?? false, quickShortcut: null as string | null, quickHidden: 0, quitReady: 0 };
+  const state = { autostart: options.autostart ?? false, quickShortcut: null as string | null, quickHidden: 0, quitReady: 0, foldersOpened: 0 };
   const calls: FakeCall[] = [];
   const emitted: Array<{ event: string; payload: unknown }> = [];
   const failures = new Map<string, { message: string; times: number }>();
@@ -167,10 +176,28 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
 
   const commands: Record<string, [ArgSpec[], Handler]> = {
     load_boards: [[], () => {
-      const pages = [...docs.boards.entries()].sort((a, b) => a[0] - b[0]).map(([id, content]) => ({ id, content }));
+      const ids = [...new Set([...docs.boards.keys(), ...docs.notUtf8.keys()])].sort((a, b) => a - b);
+      const pages = ids.map((id) => {
+        if (!docs.notUtf8.has(id)) return { id, content: docs.boards.get(id) };
+        const shiftJis = docs.notUtf8.get(id);
+        return shiftJis === null ? { id, content: '', notUtf8: true } : { id, content: '', notUtf8: true, shiftJis };
+      });
       return pages.length ? pages : [{ id: 1, content: '' }];
     }],
-    save_board: [[['id', 'id'], ['content', 'string']], (a) => void docs.boards.set(a.id as number, a.content as string)],
+    convert_page_encoding: [[['id', 'id']], (a) => {
+      const id = a.id as number;
+      if (!docs.notUtf8.has(id)) return docs.boards.get(id) ?? missingPhoto();
+      const text = docs.notUtf8.get(id);
+      if (text === null || text === undefined) throw 'Shift_JIS として読めないため変換できません';
+      docs.convertedOriginals.push(text);
+      docs.notUtf8.delete(id);
+      docs.boards.set(id, text);
+      return text;
+    }],
+    save_board: [[['id', 'id'], ['content', 'string']], (a) => {
+      docs.notUtf8.delete(a.id as number);
+      docs.boards.set(a.id as number, a.content as string);
+    }],
     delete_board: [[['id', 'id']], (a) => void docs.boards.delete(a.id as number)],
     load_tasks: [[], () => docs.tasks ?? []],
     save_tasks: [[['tasks', 'any']], (a) => void (docs.tasks = a.tasks)],
@@ -237,6 +264,8 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     'autostart:disable': [[], () => void (state.autostart = false)],
     'dialog:open': [[], () => options.dialogAnswer ?? null],
     'hotkeys:reach': [[], () => options.hotkeyReach ?? 'everywhere'],
+    'hotkeys:quick_refusal': [[], () => options.quickRefusal ?? null],
+    'folder:open_data': [[], () => void state.foldersOpened++],
     'app:quit_ready': [[], () => void state.quitReady++],
   };
 

@@ -1,0 +1,84 @@
+import { describe, expect, it } from 'vitest';
+import { CONFIG_DEFAULTS } from './records';
+import { readConfig, readFolders, readTaskList, storedTaskList } from './read-records';
+
+const ids = () => {
+  let n = 0;
+  return () => `new-${++n}`;
+};
+
+describe('reading a hand-written task list', () => {
+  it.each<[string, unknown, unknown[], boolean]>([
+    ['a mapping without id gets one', [{ title: '牛乳', done: false, order: 1 }],
+      [{ id: 'new-1', title: '牛乳', done: false, order: 1 }], true],
+    ['a plain string becomes an open task with that title', ['牛乳'],
+      [{ id: 'new-1', title: '牛乳', done: false, order: 0 }], true],
+    ['null entries are skipped', [null, { id: 'a', title: 'x', done: true, order: 2 }],
+      [{ id: 'a', title: 'x', done: true, order: 2 }], false],
+    ['a later duplicate id gets a fresh one', [{ id: 'a', title: '1', done: false, order: 1 }, { id: 'a', title: '2', done: false, order: 2 }],
+      [{ id: 'a', title: '1', done: false, order: 1 }, { id: 'new-1', title: '2', done: false, order: 2 }], true],
+    ['wrong types take their defaults', [{ id: 'a', title: 12, done: 'yes', order: 'first', allDay: 'no', priority: 'low' }],
+      [{ id: 'a', title: '12', done: false, order: 0 }], false],
+    ['impossible dates and times count as no due date', [{ id: 'a', title: 't', done: false, order: 1, due: '2026-13-45', dueTime: '25:99' }],
+      [{ id: 'a', title: 't', done: false, order: 1 }], false],
+    ['a leap day that exists is kept', [{ id: 'a', title: 't', done: false, order: 1, due: '2028-02-29', dueTime: '23:59' }],
+      [{ id: 'a', title: 't', done: false, order: 1, due: '2028-02-29', dueTime: '23:59' }], false],
+    ['an empty file (null) is an empty list', null, [], false],
+  ])('%s', (_name, stored, tasks, repaired) => {
+    const read = readTaskList(stored, ids())!;
+    expect(read.tasks).toEqual(tasks);
+    expect(read.repaired).toBe(repaired);
+  });
+
+  it.each([['a mapping', { a: 1 }], ['a scalar', 'text'], ['a number', 3]])('%s is no list', (_name, stored) => {
+    expect(readTaskList(stored, ids())).toBeNull();
+  });
+
+  it('writes back what the user wrote for every field left unchanged, and the new value where it changed', () => {
+    const stored = [
+      { id: 'a', title: 't', done: 'yes', due: '2026-13-45', dueTime: '25:99', order: 'x', note: 'keep me' },
+      '牛乳',
+    ];
+    const read = readTaskList(stored, ids())!;
+    const [first, second] = read.tasks;
+    expect(storedTaskList(read.tasks, read.originals)).toEqual([
+      { id: 'a', title: 't', done: 'yes', due: '2026-13-45', dueTime: '25:99', order: 'x', note: 'keep me' },
+      { id: 'new-1', title: '牛乳', done: false },
+    ]);
+    const changed = [{ ...first, due: '2026-12-01', done: true }, second];
+    expect(storedTaskList(changed, read.originals)[0]).toEqual({
+      id: 'a', title: 't', done: true, due: '2026-12-01', dueTime: '25:99', order: 'x', note: 'keep me',
+    });
+  });
+
+  it('keeps a numeric id as a number in the file while the store uses its text', () => {
+    const read = readTaskList([{ id: 7, title: 't', done: false, order: 1 }], ids())!;
+    expect(read.tasks[0].id).toBe('7');
+    expect(storedTaskList(read.tasks, read.originals)[0]).toMatchObject({ id: 7 });
+  });
+});
+
+describe('reading hand-written settings', () => {
+  it.each<[string, Record<string, unknown>, Record<string, unknown>]>([
+    ['opacity 0 is raised to 50', { opacity: 0 }, { opacity: 50 }],
+    ['opacity 500 is lowered to 100', { opacity: 500 }, { opacity: 100 }],
+    ['a non-number opacity takes the default', { opacity: 'abc' }, { opacity: 100 }],
+    ['an unknown mode shows the board', { mode: 'nonsense' }, { mode: 'board' }],
+    ['an unknown theme is light', { theme: 'blue' }, { theme: 'light' }],
+    ['a non-boolean switch takes its default', { autoCollapse: 'no', alwaysOnTop: 0 }, { autoCollapse: true, alwaysOnTop: true }],
+    ['values in range stay', { opacity: 73, mode: 'tasks', theme: 'dark', calendarAccess: 'edit' }, { opacity: 73, mode: 'tasks', theme: 'dark', calendarAccess: 'edit' }],
+    ['unknown keys travel along', { dataDir: '/x', mine: [1] }, { dataDir: '/x', mine: [1] }],
+    ['an unknown calendar value is left for the settings card', { calendarAccess: 'all' }, { calendarAccess: 'all' }],
+  ])('%s', (_name, stored, expected) => {
+    expect(readConfig(stored)).toEqual({ ...CONFIG_DEFAULTS, ...expected });
+  });
+});
+
+describe('reading hand-written folders', () => {
+  it('gives later duplicates fresh ids above the largest', () => {
+    const read = readFolders([{ id: 1, name: 'a' }, { id: 1, name: 'b' }, { id: 5, name: 'c' }, { id: 1, name: 'd' }]);
+    expect(read.folders).toEqual([{ id: 1, name: 'a' }, { id: 6, name: 'b' }, { id: 5, name: 'c' }, { id: 7, name: 'd' }]);
+    expect(read.renumbered).toBe(true);
+    expect(readFolders([{ id: 1, name: 'a' }, { id: 2, name: 'b' }]).renumbered).toBe(false);
+  });
+});
