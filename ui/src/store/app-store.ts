@@ -10,7 +10,15 @@ import { createStore, type Store } from './create-store';
 import { loadFailedText, saveFailedText } from './failure-text';
 import * as memoOps from './memo-ops';
 import { appendLine, appendedLines } from './page-append';
-import { initialState, type AiSession, type AppState, type Config, type Mode, type Task } from './records';
+import {
+  initialState,
+  type AiSession,
+  type AppState,
+  type Config,
+  type Mode,
+  type RevealRequest,
+  type Task,
+} from './records';
 import { createSaveQueue } from './save-queue';
 import * as sessionOps from './session-ops';
 import { buildStartupState } from './startup-load';
@@ -26,6 +34,8 @@ export interface AppStore extends Store<AppState> {
   setMode(mode: Mode): void;
   setConfig(partial: Partial<Config>): void;
   setAiDraft(text: string | null): void;
+  /** Asks the board or the tasks view to show a place; the view clears it when it has. */
+  setReveal(request: RevealRequest | null): void;
 
   setMemoContent(text: string): void;
   saveMemoNow(): void;
@@ -164,6 +174,7 @@ export function createAppStore(): AppStore {
     },
 
     setAiDraft: (aiDraft) => set({ aiDraft }),
+    setReveal: (reveal) => set({ reveal }),
 
     setMemoContent(text) {
       const id = get().activeMemoId;

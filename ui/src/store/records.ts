@@ -110,7 +110,12 @@ export interface AppState {
   dataDir: string;
   /** Text handed to the AI mode; never stored. */
   aiDraft: string | null;
+  /** A place another view asked to show (a search result); taken by the view that shows it, never stored. */
+  reveal: RevealRequest | null;
 }
+
+/** A range of a page's text to select, or a task to bring into view; a new object for every request. */
+export type RevealRequest = { kind: 'page'; memoId: number; start: number; end: number } | { kind: 'task'; taskId: string };
 
 export function initialState(): AppState {
   return {
@@ -129,6 +134,7 @@ export function initialState(): AppState {
     lastDeleted: null,
     dataDir: '',
     aiDraft: null,
+    reveal: null,
   };
 }
 
