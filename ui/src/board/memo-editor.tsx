@@ -50,8 +50,10 @@ export function MemoEditor({ text, handle, onText, onFind, onMenu }: Props) {
   useImperativeHandle(handle, () => ({
     select(start, end) {
       const area = input.current!;
-      area.focus();
+      // Selection first: WebKit brings a text field's selection into view
+      // when the field takes the focus, not when a script selects.
       area.setSelectionRange(start, end);
+      area.focus();
       requestAnimationFrame(follow);
     },
   }));
