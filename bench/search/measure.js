@@ -1,16 +1,21 @@
 // Keystrokes in the search card timed inside the document, next to a plain
 // `indexOf` scan of the same text as the floor. One expression: an async
 // function of the typed queries (each typed one character at a time) and
-// one pasted text, answering
-// { first, keys: [ms…], floor: [ms…], paste, pasteFloor, results, found }.
+// two texts of the same kind and length, one to paste, one for the floor,
+// answering
+// { first, longestFrame, keys: [ms…], floor: [ms…], paste, pasteFloor, results, found }.
 //
-// first: the card opened and a query typed at once after start, when the
-//   folded copy of every page is still to be made.
+// first: from the first opening after start until every page is folded
+//   (a slice per frame) and the results of a query typed at once are
+//   complete; longestFrame: the longest gap between frames meanwhile.
 // keys: from setting the input's value until the results are in the
 //   document and laid out.
 // floor: for the same queries, `indexOf` over every page text, page name
 //   and task title as stored, nothing else.
-(async function searchSpeed(queries, pasted) {
+// paste: a long text set into the search input; pasteFloor: the other
+//   text set into a plain input of the same width, laid out (another text,
+//   as the engine keeps the shapes of text it has laid out).
+(async function searchSpeed(queries, pasted, other) {
   const $ = (selector) => document.querySelector(selector);
   // A task, not a timer: no clamping, and Preact has rendered by then.
   const tick = () =>
@@ -53,11 +58,21 @@
     return performance.now() - start;
   };
 
+  const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+  const opened = performance.now();
   $('button[aria-label="すべてのページとタスクを検索"]').click();
   await tick();
   input = $('.search-input');
   if (!input) await until(() => (input = $('.search-input')));
-  const first = await type(queries[0]);
+  await type(queries[0]);
+  let longestFrame = 0;
+  for (let last = performance.now(); $('.search-results').getAttribute('aria-busy') === 'true'; ) {
+    await frame();
+    const now = performance.now();
+    longestFrame = Math.max(longestFrame, now - last);
+    last = now;
+  }
+  const first = performance.now() - opened;
   await type('');
   await settle();
 
@@ -73,8 +88,16 @@
     await settle();
   }
   const paste = await type(pasted);
-  const pasteFloor = scan(pasted);
   const results = document.querySelectorAll('.search-item').length;
   await type('');
-  return { first, keys, floor, paste, pasteFloor, results, found };
+  const plain = document.createElement('input');
+  plain.style.cssText = `position: fixed; top: 0; left: 0; width: ${input.offsetWidth}px; font: inherit`;
+  document.body.append(plain);
+  await settle();
+  const start = performance.now();
+  plain.value = other;
+  void document.body.offsetHeight;
+  const pasteFloor = performance.now() - start;
+  plain.remove();
+  return { first, longestFrame, keys, floor, paste, pasteFloor, results, found };
 })

@@ -77,14 +77,15 @@ def main():
     files = {f"boards/board-{i}.md": text for i, text in pages.items()}
     files["boards/index.yaml"] = json.dumps(index, ensure_ascii=False)
     files["tasks.yaml"] = json.dumps(task_list(), ensure_ascii=False)
-    pasted = (pages[7] + pages[8])[:10_000]
+    pasted = (pages[7] + "\n" + pages[8])[:10_000]
+    other = (pages[9] + "\n" + pages[10])[:10_000]
 
     with Program(config={"autoCollapse": False, "mode": "board"}, files=files) as p:
         p.find(".board-view .memo-input", timeout=120)
         time.sleep(1)
         result = p.async_script(f"const done = arguments[arguments.length - 1];"
-                                f"({measure})(arguments[0], arguments[1]).then(done, (e) => done({{error: String(e)}}));",
-                                QUERIES * args.rounds, pasted, timeout=600)
+                                f"({measure})(...arguments).then(done, (e) => done({{error: String(e)}}));",
+                                QUERIES * args.rounds, pasted, other, timeout=600)
     if "error" in result:
         sys.exit(f"measurement failed: {result['error']}")
     text = sum(len(t) for t in pages.values())
@@ -92,8 +93,10 @@ def main():
           f"{len(result['keys'])} keystrokes over {QUERIES!r} × {args.rounds}")
     print(f"  keystroke to laid-out results: {figures(result['keys'])}  (target < 16 ms)")
     print(f"  plain indexOf scan (floor):    {figures(result['floor'])}")
-    print(f"  10,000-character paste:        {result['paste']:6.2f} ms  (indexOf floor {result['pasteFloor']:.2f} ms)")
-    print(f"  first search after start, every page folded then: {result['first']:.1f} ms")
+    print(f"  10,000-character paste:        {result['paste']:6.2f} ms  "
+          f"(as much text into a plain input: {result['pasteFloor']:.2f} ms)")
+    print(f"  first opening until every page is folded: {result['first']:.0f} ms, "
+          f"longest frame meanwhile {result['longestFrame']:.0f} ms")
     print(f"  load average: {os.getloadavg()[0]:.1f}")
 
 

@@ -14,8 +14,10 @@ import './search.css';
 
 // Kept between openings: a page is folded again only when it changed.
 const index = createSearchIndex();
-/** Folding work per frame while the card waits for the first keystroke. */
+/** Folding work per frame while pages wait to be folded. */
 const SLICE_MS = 6;
+/** How often the results take in newly folded pages meanwhile. */
+const REFRESH_MS = 150;
 
 type Item = { kind: 'page'; hit: PageHit } | { kind: 'task'; hit: TaskHit };
 
@@ -99,22 +101,30 @@ function SearchPanel({ asked }: { asked: number }) {
   const input = useRef<HTMLInputElement>(null);
   const list = useRef<HTMLUListElement>(null);
 
-  // What changed is folded in slices between frames, so the first keystroke
-  // usually finds everything ready; a search folds whatever is still left.
+  // Pages that changed are folded a slice per frame, never all at once;
+  // now and then, and at the end, the search runs again and takes in what
+  // is ready.
+  const [folded, setFolded] = useState(0);
   useEffect(() => {
     index.update(data);
     let frame = 0;
+    let shown = performance.now();
     const slice = () => {
-      if (!index.prepare(SLICE_MS)) frame = requestAnimationFrame(slice);
+      const done = index.prepare(SLICE_MS);
+      if (done || performance.now() - shown >= REFRESH_MS) {
+        shown = performance.now();
+        setFolded((n) => n + 1);
+      }
+      if (!done) frame = requestAnimationFrame(slice);
     };
-    slice();
+    frame = requestAnimationFrame(slice);
     return () => cancelAnimationFrame(frame);
   }, [data]);
 
   const results = useMemo(() => {
     index.update(data);
     return index.search(query);
-  }, [data, query]);
+  }, [data, query, folded]);
   const items = useMemo(() => itemsOf(results), [results]);
   const current = Math.min(selected, items.length - 1);
 
@@ -193,7 +203,14 @@ function SearchPanel({ asked }: { asked: number }) {
             ×
           </button>
         </div>
-        <ul id="search-results" ref={list} class="search-results" role="listbox" aria-label="検索結果">
+        <ul
+          id="search-results"
+          ref={list}
+          class="search-results"
+          role="listbox"
+          aria-label="検索結果"
+          aria-busy={!results.complete}
+        >
           {results.pageCount > 0 && (
             <li class="search-group" role="presentation">
               ページ <span class="search-count">{results.pageCount}</span>
@@ -209,7 +226,9 @@ function SearchPanel({ asked }: { asked: number }) {
           {items.map((item, i) => (item.kind === 'task' ? option(item, i) : null))}
           <Omitted count={results.taskCount - results.tasks.length} />
         </ul>
-        {searching && items.length === 0 && <p class="search-empty">見つかりませんでした</p>}
+        {searching && items.length === 0 && (
+          <p class="search-empty">{results.complete ? '見つかりませんでした' : 'ページを読み込んでいます…'}</p>
+        )}
         <p class="search-hint">↑↓ で選択 ・ Enter で開く ・ Esc で閉じる</p>
       </section>
     </div>

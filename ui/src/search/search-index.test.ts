@@ -40,6 +40,7 @@ const state: Searched = {
 const search = (query: string, from: Searched = state) => {
   const index = createSearchIndex();
   index.update(from);
+  index.prepare(Infinity);
   return index.search(query, NOW);
 };
 
@@ -125,6 +126,7 @@ describe('what a search costs', () => {
   it('an empty or white-space query folds nothing', () => {
     const index = createSearchIndex();
     index.update(state);
+    index.prepare(Infinity);
     const normalize = vi.spyOn(String.prototype, 'normalize');
     expect([index.search(''), index.search(' \u3000\t')]).toEqual([NO_RESULTS, NO_RESULTS]);
     expect(normalize).not.toHaveBeenCalled();
@@ -133,7 +135,7 @@ describe('what a search costs', () => {
   it('folds each page once, and again only when it changed', () => {
     const index = createSearchIndex();
     index.update(state);
-    index.search('x');
+    index.prepare(Infinity);
     const normalize = vi.spyOn(String.prototype, 'normalize');
     index.search('かいぎ');
     index.search('かいぎ 予約');
@@ -142,15 +144,20 @@ describe('what a search costs', () => {
 
     const memos = state.memos.map((m) => (m.id === 1 ? { ...m, content: '牛乳\nパン\n追記した行です' } : m));
     index.update({ ...state, memos });
-    index.search('追記');
+    expect(index.search('追記')).toMatchObject({ pageCount: 0, complete: false });
+    index.prepare(Infinity);
     expect(folds()).toEqual(['牛乳\nパン\n追記した行です']);
     expect(index.search('追記').pages.map((p) => p.memoId)).toEqual([1]);
   });
 
-  it('folds waiting pages within the given time, then has nothing left', () => {
+  it('folds waiting pages a few at a time, searching those that are ready', () => {
     const index = createSearchIndex();
     index.update(state);
+    expect(index.search('かいぎ')).toMatchObject({ pageCount: 0, taskCount: 1, complete: false });
+    // A budget used up folds one page and stops.
+    expect(index.prepare(0)).toBe(false);
+    expect(index.search('かいぎ')).toMatchObject({ pageCount: 1, complete: false });
     expect(index.prepare(Infinity)).toBe(true);
-    expect(index.prepare(0)).toBe(true);
+    expect(index.search('かいぎ')).toMatchObject({ pageCount: 2, complete: true });
   });
 });

@@ -9,7 +9,7 @@ import { splitTasks } from '../tasks/task-groups';
 import { containsAll, fold, foldLine, markRanges, queryWords } from './fold';
 
 /** Results drawn per group; the rest are only counted. */
-export const SHOWN_PER_GROUP = 30;
+export const SHOWN_PER_GROUP = 20;
 /** Matches in one page are counted up to this many. */
 export const COUNT_LIMIT = 999;
 /** Characters of the matching line kept before its first match when the line is cut. */
@@ -49,17 +49,20 @@ export interface SearchResults {
   pageCount: number;
   tasks: TaskHit[];
   taskCount: number;
+  /** False while some pages are still to be folded: they are left out until then. */
+  complete: boolean;
 }
 
-export const NO_RESULTS: SearchResults = Object.freeze({ pages: [], pageCount: 0, tasks: [], taskCount: 0 });
+export const NO_RESULTS: SearchResults = Object.freeze({ pages: [], pageCount: 0, tasks: [], taskCount: 0, complete: true });
 
 export type Searched = Pick<AppState, 'memos' | 'folders' | 'tasks'>;
 
 export interface SearchIndex {
-  /** Takes the store's pages and tasks; what changed is folded later, by `prepare` or the next search. */
+  /** Takes the store's pages and tasks; the pages that changed are folded later, by `prepare`. */
   update(state: Searched): void;
   /** Folds waiting pages until `budgetMs` have passed; true when none is left. */
   prepare(budgetMs: number): boolean;
+  /** Searches what is folded; a page still waiting is left out (the results say so). */
   search(query: string, now?: Date): SearchResults;
 }
 
@@ -183,6 +186,8 @@ export function createSearchIndex(): SearchIndex {
           next.set(memo.id, entry);
           return entry;
         });
+        // Folded from the end of the list: the first pages first.
+        waiting.reverse();
         byId = next;
       }
       if (!seen || seen.tasks !== state.tasks) {
@@ -203,10 +208,9 @@ export function createSearchIndex(): SearchIndex {
     search(query, now = new Date()) {
       const words = queryWords(query);
       if (words.length === 0) return NO_RESULTS;
-      prepare(Infinity);
-      const found: SearchResults = { pages: [], pageCount: 0, tasks: [], taskCount: 0 };
+      const found: SearchResults = { pages: [], pageCount: 0, tasks: [], taskCount: 0, complete: waiting.length === 0 };
       for (const entry of pages) {
-        if (!containsAll(entry.hay!, words)) continue;
+        if (entry.hay === null || !containsAll(entry.hay, words)) continue;
         if (found.pageCount++ < SHOWN_PER_GROUP) found.pages.push(pageHit(entry, words));
       }
       for (const entry of tasks) {
