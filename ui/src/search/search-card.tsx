@@ -3,6 +3,7 @@
 // with the match selected, or the task in TASK mode), Escape closes and puts
 // the focus back. Opening goes through the store's reveal request; the card
 // never touches another view.
+import { Fragment, type ComponentChildren } from 'preact';
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { raiseOverlay } from '../page-events';
 import { appStore, useApp } from '../store/app';
@@ -53,43 +54,47 @@ function MarkedText({ value }: { value: Marked }) {
   return <>{parts}</>;
 }
 
-const Omitted = ({ count }: { count: number }) =>
-  count > 0 ? <li class="search-omitted">ほか {count} 件（語を足すと絞り込めます）</li> : null;
-
-function PageResult({ hit }: { hit: PageHit }) {
+/** A result's two lines: the name with a note beside it, then what else is to say. */
+function ResultLines(p: { name: Marked; note: string; noteClass: string; second: ComponentChildren }) {
   return (
     <>
       <span class="search-line1">
         <span class="search-name">
-          <MarkedText value={hit.name} />
+          <MarkedText value={p.name} />
         </span>
-        <span class="search-folder">{hit.folder}</span>
+        <span class={p.noteClass}>{p.note}</span>
       </span>
-      {hit.line && (
-        <span class="search-line2">
+      {p.second && <span class="search-line2">{p.second}</span>}
+    </>
+  );
+}
+
+const PageResult = ({ hit }: { hit: PageHit }) => (
+  <ResultLines
+    name={hit.name}
+    note={hit.folder}
+    noteClass="search-folder"
+    second={
+      hit.line && (
+        <>
           <span class="search-excerpt">
             <MarkedText value={hit.line} />
           </span>
           {hit.more > 0 && <span class="search-more">ほか {hit.more} か所</span>}
-        </span>
-      )}
-    </>
-  );
-}
+        </>
+      )
+    }
+  />
+);
 
-function TaskResult({ hit }: { hit: TaskHit }) {
-  return (
-    <>
-      <span class="search-line1">
-        <span class="search-name">
-          <MarkedText value={hit.title} />
-        </span>
-        <span class={`search-state${hit.done ? ' is-done' : ''}`}>{hit.done ? '完了' : '未完了'}</span>
-      </span>
-      {hit.due && <span class="search-line2 search-due">期限: {hit.due}</span>}
-    </>
-  );
-}
+const TaskResult = ({ hit }: { hit: TaskHit }) => (
+  <ResultLines
+    name={hit.title}
+    note={hit.done ? '完了' : '未完了'}
+    noteClass={`search-state${hit.done ? ' is-done' : ''}`}
+    second={hit.due && `期限: ${hit.due}`}
+  />
+);
 
 function SearchPanel({ asked }: { asked: number }) {
   const memos = useApp((s) => s.memos);
@@ -167,6 +172,22 @@ function SearchPanel({ asked }: { asked: number }) {
       {item.kind === 'page' ? <PageResult hit={item.hit} /> : <TaskResult hit={item.hit} />}
     </li>
   );
+  /** A group's heading, its drawn rows and the count of those left out. */
+  const group = (kind: Item['kind'], label: string, count: number) => {
+    const rows = items.map((item, i) => (item.kind === kind ? option(item, i) : null));
+    const drawn = rows.filter(Boolean).length;
+    return (
+      <Fragment key={kind}>
+        {count > 0 && (
+          <li class="search-group" role="presentation">
+            {label} <span class="search-count">{count}</span>
+          </li>
+        )}
+        {rows}
+        {count > drawn && <li class="search-omitted" role="presentation">ほか {count - drawn} 件（語を足すと絞り込めます）</li>}
+      </Fragment>
+    );
+  };
   const searching = /\S/.test(query);
 
   return (
@@ -211,20 +232,8 @@ function SearchPanel({ asked }: { asked: number }) {
           aria-label="検索結果"
           aria-busy={!results.complete}
         >
-          {results.pageCount > 0 && (
-            <li class="search-group" role="presentation">
-              ページ <span class="search-count">{results.pageCount}</span>
-            </li>
-          )}
-          {items.map((item, i) => (item.kind === 'page' ? option(item, i) : null))}
-          <Omitted count={results.pageCount - results.pages.length} />
-          {results.taskCount > 0 && (
-            <li class="search-group" role="presentation">
-              タスク <span class="search-count">{results.taskCount}</span>
-            </li>
-          )}
-          {items.map((item, i) => (item.kind === 'task' ? option(item, i) : null))}
-          <Omitted count={results.taskCount - results.tasks.length} />
+          {group('page', 'ページ', results.pageCount)}
+          {group('task', 'タスク', results.taskCount)}
         </ul>
         {searching && items.length === 0 && (
           <p class="search-empty">{results.complete ? '見つかりませんでした' : 'ページを読み込んでいます…'}</p>
