@@ -13,8 +13,8 @@
 // floor: for the same queries, `indexOf` over every page text, page name
 //   and task title as stored, nothing else.
 // paste: a long text set into the search input; pasteFloor: the other
-//   text set into a plain input of the same width, laid out (another text,
-//   as the engine keeps the shapes of text it has laid out).
+//   text set into the same input without telling the card, laid out
+//   (another text, as the engine keeps the shapes of text it has laid out).
 (async function searchSpeed(queries, pasted, other) {
   const $ = (selector) => document.querySelector(selector);
   // A task, not a timer: no clamping, and Preact has rendered by then.
@@ -87,17 +87,16 @@
     await type('');
     await settle();
   }
+  // The floor: the other text set into the same input, no search run.
+  const start = performance.now();
+  input.value = other;
+  await tick();
+  void document.body.offsetHeight;
+  const pasteFloor = performance.now() - start;
+  input.value = '';
+  await settle();
   const paste = await type(pasted);
   const results = document.querySelectorAll('.search-item').length;
   await type('');
-  const plain = document.createElement('input');
-  plain.style.cssText = `position: fixed; top: 0; left: 0; width: ${input.offsetWidth}px; font: inherit`;
-  document.body.append(plain);
-  await settle();
-  const start = performance.now();
-  plain.value = other;
-  void document.body.offsetHeight;
-  const pasteFloor = performance.now() - start;
-  plain.remove();
   return { first, longestFrame, keys, floor, paste, pasteFloor, results, found };
 })

@@ -94,7 +94,7 @@ def main():
     print(f"  keystroke to laid-out results: {figures(result['keys'])}  (target < 16 ms)")
     print(f"  plain indexOf scan (floor):    {figures(result['floor'])}")
     print(f"  10,000-character paste:        {result['paste']:6.2f} ms  "
-          f"(as much text into a plain input: {result['pasteFloor']:.2f} ms)")
+          f"(as much text into the input, no search: {result['pasteFloor']:.2f} ms)")
     print(f"  first opening until every page is folded: {result['first']:.0f} ms, "
           f"longest frame meanwhile {result['longestFrame']:.0f} ms")
     print(f"  load average: {os.getloadavg()[0]:.1f}")
