@@ -1,10 +1,15 @@
 // The one event the document raises inside its own page, never through the
 // back end: "ts:overlay", whose detail says whether an overlay (the settings
-// card) covers the window, so the AI view can hide its native pane.
+// card, the search card) covers the window, so the AI view can hide its
+// native pane. Each overlay reports under its own name; the pane may come
+// back only when none is left open.
 const OVERLAY = 'ts:overlay';
+const openOverlays = new Set<string>();
 
-export function raiseOverlay(open: boolean): void {
-  window.dispatchEvent(new CustomEvent<boolean>(OVERLAY, { detail: open }));
+export function raiseOverlay(name: string, open: boolean): void {
+  if (open) openOverlays.add(name);
+  else openOverlays.delete(name);
+  window.dispatchEvent(new CustomEvent<boolean>(OVERLAY, { detail: openOverlays.size > 0 }));
 }
 
 export function onOverlay(handler: (open: boolean) => void): () => void {

@@ -18,6 +18,7 @@ import { carriesFiles, imageFilesOf } from '../photos/image-files';
 import { createPhotoController, isFull } from '../photos/photo-controller';
 import { PhotoConfirm, PhotoStrip, PhotoViewer } from '../photos/photo-strip';
 import { usePhotoPaste } from '../photos/use-photo-paste';
+import { useReveal } from '../search/reveal';
 import { appStore, useApp } from '../store/app';
 import { MAX_MEMOS, type Memo } from '../store/records';
 import { useSelector } from '../store/use-store';
@@ -83,6 +84,13 @@ export function BoardView() {
     setPosition(-1);
   }, [photos, memo.id]);
   usePhotoPaste(photos);
+  useReveal('page', ({ memoId, start, end }) => {
+    if (memoId !== memo.id) return false;
+    setPanelOpen(false);
+    // The editor is shown (panel closed, section active) by the next frame.
+    requestAnimationFrame(() => editor.current?.select(start, end));
+    return true;
+  });
 
   const openFind = () => {
     setFindOpen(true);

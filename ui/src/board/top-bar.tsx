@@ -1,4 +1,6 @@
-// The board's top bar: find, taskify, save and the folder panel, right-aligned.
+// The board's top bar: search everywhere, find, taskify, save and the
+// folder panel, right-aligned.
+import { openSearch } from '../search/search-opener';
 
 interface Props {
   findOpen: boolean;
@@ -21,9 +23,28 @@ const MagnifierIcon = () => (
   </svg>
 );
 
+/** Lines of text under a magnifier: every page, not only this one. */
+const SearchAllIcon = () => (
+  <svg width="14" height="14" viewBox="0 0 16 16" aria-hidden="true" focusable="false">
+    <g fill="none" stroke="currentColor" stroke-width="1.5" stroke-linecap="round">
+      <path d="M1.5 3h9M1.5 6.5h5M1.5 10h3.5" />
+      <circle cx="10.5" cy="10" r="3" />
+      <path d="m12.8 12.3 2 2" />
+    </g>
+  </svg>
+);
+
 export function TopBar(p: Props) {
   return (
     <div class="board-top">
+      <button
+        class="board-icon"
+        title="すべてのページとタスクを検索"
+        aria-label="すべてのページとタスクを検索"
+        onClick={openSearch}
+      >
+        <SearchAllIcon />
+      </button>
       <button
         class={`board-icon${p.findOpen ? ' on' : ''}`}
         title="ページ内を検索 (Ctrl+F)"

@@ -3,6 +3,8 @@
 // alert and the lock panel or the mode sections with the pen tray.
 import { useEffect, useLayoutEffect, useMemo, useRef } from 'preact/hooks';
 import { outerSize, scaleFactor, setWindowSize } from '../bridge/shell';
+import { SearchCard } from '../search/search-card';
+import { wireSearchKey } from '../search/search-key';
 import { appStore, useApp } from '../store/app';
 import type { Mode } from '../store/records';
 import { useSelector } from '../store/use-store';
@@ -45,6 +47,7 @@ function Content({ frame, mode, locked }: { frame: CollapseController; mode: Mod
         <>
           <ModeSurface mode={mode} />
           <PenTray mode={mode} onSelect={appStore.setMode} />
+          <SearchCard />
         </>
       )}
     </div>
@@ -63,9 +66,11 @@ export function MainFrame() {
   useEffect(() => {
     const unwireFrame = wireFrame(appStore, frame);
     const unwireDocument = wireDocument(appStore);
+    const unwireSearch = wireSearchKey();
     return () => {
       unwireFrame();
       unwireDocument();
+      unwireSearch();
     };
   }, [frame]);
 

@@ -46,7 +46,7 @@ export function TitleBar({ locked, onToggleLock, onCollapse }: TitleBarProps) {
   const alwaysOnTop = useApp((s) => s.config.alwaysOnTop === true);
   const autoCollapse = useApp((s) => s.config.autoCollapse === true);
   const [settingsOpen, setSettingsOpen] = useState(false);
-  useEffect(() => raiseOverlay(settingsOpen), [settingsOpen]);
+  useEffect(() => raiseOverlay('settings', settingsOpen), [settingsOpen]);
 
   return (
     <header class="title-bar" data-drag-region>

@@ -13,7 +13,7 @@ import { appendLine, appendedLines } from './page-append';
 import { purgeCompleted } from './purge';
 import { faultText, readFault, notListFault, type DocumentKind, type ReadFault } from './read-fault';
 import { readConfig, readTaskList, storedTaskList, type Originals } from './read-records';
-import { initialState, type AiSession, type AppState, type Config, type Mode, type Task } from './records';
+import { initialState, type AiSession, type AppState, type Config, type Mode, type RevealRequest, type Task } from './records';
 import { createSaveQueue } from './save-queue';
 import * as sessionOps from './session-ops';
 import { buildStartupState } from './startup-load';
@@ -29,6 +29,8 @@ export interface AppStore extends Store<AppState> {
   setMode(mode: Mode): void;
   setConfig(partial: Partial<Config>): void;
   setAiDraft(text: string | null): void;
+  /** Asks the board or the tasks view to show a place; the view clears it when it has. */
+  setReveal(request: RevealRequest | null): void;
 
   setMemoContent(text: string): void;
   saveMemoNow(): void;
@@ -207,6 +209,7 @@ export function createAppStore(): AppStore {
     },
 
     setAiDraft: (aiDraft) => set({ aiDraft }),
+    setReveal: (reveal) => set({ reveal }),
 
     setMemoContent(text) {
       const id = get().activeMemoId;

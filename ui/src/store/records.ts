@@ -118,7 +118,12 @@ export interface AppState {
    * over; `shiftJis` is their text when they read cleanly as Shift_JIS.
    */
   unreadablePages: Record<number, { shiftJis: string | null }>;
+  /** A place another view asked to show (a search result); taken by the view that shows it, never stored. */
+  reveal: RevealRequest | null;
 }
+
+/** A range of a page's text to select, or a task to bring into view; a new object for every request. */
+export type RevealRequest = { kind: 'page'; memoId: number; start: number; end: number } | { kind: 'task'; taskId: string };
 
 export function initialState(): AppState {
   return {
@@ -139,6 +144,7 @@ export function initialState(): AppState {
     aiDraft: null,
     readFaults: {},
     unreadablePages: {},
+    reveal: null,
   };
 }
 

@@ -6,10 +6,10 @@ import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 export const FIRST_ROWS = 30;
 export const MORE_ROWS = 60;
 
-/** How many rows to draw, and the growth the list's end marker triggers. */
-export function useGrowingLimit(): [number, () => void] {
+/** How many rows to draw, the growth the list's end marker triggers, and a growth to at least `rows`. */
+export function useGrowingLimit(): [number, () => void, (rows: number) => void] {
   const [limit, setLimit] = useState(FIRST_ROWS);
-  return [limit, () => setLimit((n) => n + MORE_ROWS)];
+  return [limit, () => setLimit((n) => n + MORE_ROWS), (rows) => setLimit((n) => Math.max(n, rows))];
 }
 
 /** Sits after the drawn rows; asks for more once it comes near the visible part of the list. */

@@ -6,12 +6,14 @@ import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { parseTaskPhrase } from '../phrase';
 import { appStore, useApp } from '../store/app';
 import type { Task } from '../store/records';
+import { useReveal } from '../search/reveal';
 import { runReminders } from './app-reminders';
 import { DueBar, DuePanel } from './due-bar';
 import { NO_PICK, taskFromInput, type Pick } from './due-pick';
 import { dueOrder } from './due-sort';
 import { MoreRows, takeAcross, useGrowingLimit } from './growing-limit';
 import { GROUP_LABELS, groupTasks, isOverdue, splitTasks } from './task-groups';
+import { markRow, rowPlace } from './task-reveal';
 import { isPlainEnter, TaskRow, type RowActions } from './task-row';
 import { ReadFaultPanel } from './read-fault-panel';
 import { UndoToast } from './undo-toast';
@@ -79,8 +81,18 @@ export function TasksView() {
   const { open, done } = useMemo(() => splitTasks(tasks), [tasks]);
   const parse = useMemo(() => parseTaskPhrase(text, now), [text, minute]);
   const overdue = open.filter((t) => isOverdue(t, now)).length;
-  const [openShown, moreOpen] = useGrowingLimit();
-  const [doneShown, moreDone] = useGrowingLimit();
+  const [openShown, moreOpen, reachOpen] = useGrowingLimit();
+  const [doneShown, moreDone, reachDone] = useGrowingLimit();
+  const view = useRef<HTMLDivElement>(null);
+
+  useReveal('task', ({ taskId }) => {
+    const place = rowPlace(open, done, taskId, grouped, now);
+    if (place?.done) setDoneOpen(true);
+    if (place) (place.done ? reachDone : reachOpen)(place.index + 1);
+    // The row is drawn by the render these changes cause.
+    requestAnimationFrame(() => view.current && markRow(view.current, taskId));
+    return true;
+  });
 
   const add = () => {
     const task = taskFromInput(text, pick, new Date());
@@ -111,7 +123,7 @@ export function TasksView() {
   }
 
   return (
-    <div class="tasks-view">
+    <div class="tasks-view" ref={view}>
       <div class="task-input">
         <span class="plus" aria-hidden="true">+</span>
         <input
