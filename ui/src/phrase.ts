@@ -10,5 +10,5 @@
 // look-behind; this runs on every keystroke.
 export { localDateString } from "./phrase/calendar";
 export { describeDue, dueInstant } from "./phrase/due";
-export { LIST_DASHES, extractTasks } from "./phrase/memo";
+export { LIST_DASHES, extractTasks, memoTasks } from "./phrase/memo";
 export { parseTaskPhrase, type ParsedTask } from "./phrase/parse";

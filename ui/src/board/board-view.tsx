@@ -9,7 +9,7 @@ import { FindBar } from './find-bar';
 import { FolderPanel } from './folder-panel';
 import { FootBar } from './foot-bar';
 import { forgetPagesExcept, MemoEditor, type EditorHandle } from './memo-editor';
-import { openTitles, planTaskify, selectionTasks, taskifyButtonText, taskifyPanelText } from './taskify';
+import { hasFreshCandidate, openTitles, planTaskify, selectionTasks, taskifyButtonText, taskifyPanelText } from './taskify';
 import { TopBar } from './top-bar';
 import { useSettled } from './use-settled';
 import { useTimedText } from './use-timed-text';
@@ -66,10 +66,10 @@ export function BoardView() {
   const unreadable = useApp((s) => (memo ? s.unreadablePages[memo.id] : undefined));
   const text = unreadable ? (unreadable.shiftJis ?? '') : (memo?.content ?? '');
   const open = useMemo(() => openTitles(tasks), [tasks]);
-  const candidates = useSettled(() => planTaskify(text, open).fresh.length, 0, [text, open]);
+  const canTaskify = useSettled(() => hasFreshCandidate(text, open), false, [text, open]);
   const pageCandidates = useSettled(
-    () => new Map(panelOpen ? pages.map((m) => [m.id, planTaskify(m.content, open).fresh.length]) : []),
-    new Map<number, number>(),
+    () => new Map(panelOpen ? pages.map((m) => [m.id, hasFreshCandidate(m.content, open)]) : []),
+    new Map<number, boolean>(),
     [panelOpen, pages, open],
   );
   const matches = useMemo(() => findMatches(text, query), [text, query]);
@@ -145,7 +145,7 @@ export function BoardView() {
       <TopBar
         findOpen={findOpen}
         panelOpen={panelOpen}
-        canTaskify={candidates > 0}
+        canTaskify={canTaskify}
         taskifyLabel={taskifyLabel}
         saved={saved !== ''}
         onFind={() => (findOpen ? closeFind() : openFind())}

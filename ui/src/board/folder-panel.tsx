@@ -13,8 +13,8 @@ interface Props {
   memoCount: number;
   activeMemoId: number;
   message: string;
-  /** Candidates each page of the folder still offers, by memo id. */
-  candidates: Map<number, number>;
+  /** Whether each page of the folder still offers a candidate, by memo id. */
+  candidates: Map<number, boolean>;
   onTaskify(memo: Memo): void;
   onClose(): void;
 }

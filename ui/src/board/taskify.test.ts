@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Task } from '../store/records';
-import { openTitles, planTaskify, selectionTasks, taskifyButtonText, taskifyPanelText } from './taskify';
+import { hasFreshCandidate, openTitles, planTaskify, selectionTasks, taskifyButtonText, taskifyPanelText } from './taskify';
 
 /** Wednesday 9 July 2025, 10:00 local. */
 const NOW = new Date(2025, 6, 9, 10);
@@ -17,6 +17,13 @@ describe('candidates of a text', () => {
       { title: '歯医者', due: '2025-07-10', dueTime: '15:00', allDay: false },
     ]);
     expect(plan.skipped).toBe(2);
+  });
+
+  it('says whether a candidate is left, agreeing with the full plan', () => {
+    const open = new Set(['牛乳を買う']);
+    for (const text of ['', '- 牛乳を買う', '- 牛乳を買う\n- 卵', '明日 歯医者。', '   \n']) {
+      expect(hasFreshCandidate(text, open, NOW), text).toBe(planTaskify(text, open, NOW).fresh.length > 0);
+    }
   });
 
   it('finds nothing in an empty page', () => {

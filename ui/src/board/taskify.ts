@@ -1,6 +1,6 @@
 // Turning memo text into tasks: the candidates a text still offers, the
 // results' labels, and the lines of a selection.
-import { extractTasks, parseTaskPhrase, type ParsedTask } from '../phrase';
+import { extractTasks, memoTasks, parseTaskPhrase, type ParsedTask } from '../phrase';
 import type { Task } from '../store/records';
 
 /** Trimmed titles of the tasks that are not done. */
@@ -19,6 +19,15 @@ export function planTaskify(text: string, open: ReadonlySet<string>, now: Date =
   const all = extractTasks(text, now);
   const fresh = all.filter((c) => !open.has(c.title.trim()));
   return { fresh, skipped: all.length - fresh.length };
+}
+
+/**
+ * Whether the text offers at least one candidate not yet open: stops at the
+ * first, so a long page is read whole only when it offers nothing.
+ */
+export function hasFreshCandidate(text: string, open: ReadonlySet<string>, now: Date = new Date()): boolean {
+  for (const candidate of memoTasks(text, now)) if (!open.has(candidate.title.trim())) return true;
+  return false;
 }
 
 /** The message of the folder panel after taskifying. */

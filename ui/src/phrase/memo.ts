@@ -40,6 +40,14 @@ function listCandidates(lines: readonly string[]): string[] {
 
 /** Tasks found in a memo, in order; a task equal to an earlier one in title, date and time is left out. */
 export function extractTasks(text: string, now: Date = new Date()): ParsedTask[] {
+  return [...memoTasks(text, now)];
+}
+
+/**
+ * The same tasks one at a time, each read only when asked for: a caller that
+ * needs the first few (is there anything to taskify?) never reads a long page whole.
+ */
+export function* memoTasks(text: string, now: Date = new Date()): Generator<ParsedTask> {
   const normalized = text.replace(/\r\n/gu, "\n");
   let candidates = listCandidates(normalized.split("\n"));
   if (candidates.length === 0) {
@@ -47,7 +55,6 @@ export function extractTasks(text: string, now: Date = new Date()): ParsedTask[]
   }
 
   const seen = new Set<string>();
-  const tasks: ParsedTask[] = [];
   for (const candidate of candidates) {
     const clock = takeMemoClock(candidate);
     const { task: parsed, dateTime } = readPhrase(clock.rest, now, clock.time !== undefined);
@@ -63,7 +70,6 @@ export function extractTasks(text: string, now: Date = new Date()): ParsedTask[]
     const key = `${task.title}|${task.due ?? ""}|${task.dueTime ?? ""}`;
     if (seen.has(key)) continue;
     seen.add(key);
-    tasks.push(task);
+    yield task;
   }
-  return tasks;
 }
