@@ -6,6 +6,7 @@
 #include "core/command_error.h"
 #include "core/utf8.h"
 #include "storage/file_ops.h"
+#include "storage/sync_conflict_name.h"
 
 namespace ts {
 
@@ -28,29 +29,67 @@ std::optional<std::uint32_t> pageIdFromFileName(std::string_view name) {
     return static_cast<std::uint32_t>(id);
 }
 
+std::string readPageText(const std::filesystem::path& file) {
+    std::string content;
+    try {
+        content = readFile(file);
+    } catch (const CommandError&) {
+        // A folder, a dangling link or an unreadable file: still a page, empty.
+    }
+    if (!isValidUtf8(content)) content.clear();
+    return content;
+}
+
+namespace {
+
+// The page a conflict copy copies, when `name` is a conflict copy of a page file.
+std::optional<std::pair<std::uint32_t, std::string>> pageCopy(std::string_view name) {
+    const auto copy = conflictCopyOf(name);
+    if (!copy) return std::nullopt;
+    const auto of = pageIdFromFileName(copy->original);
+    if (!of) return std::nullopt;
+    return std::pair{*of, copy->tag};
+}
+
+}  // namespace
+
 Json loadPages(const std::filesystem::path& boardsDir) {
     struct Page {
         std::uint32_t id;
         std::string content;
+        std::optional<std::pair<std::uint32_t, std::string>> copy;
     };
     std::vector<Page> pages;
     for (const DirEntry& entry : listFolder(boardsDir)) {
-        const auto id = pageIdFromFileName(entry.name);
+        auto copy = pageCopy(entry.name);
+        const auto id = copy ? std::optional(conflictCopyPageId(entry.name)) : pageIdFromFileName(entry.name);
         if (!id) continue;
-        std::string content;
-        try {
-            content = readFile(boardsDir / entry.name);
-        } catch (const CommandError&) {
-            // A folder, a dangling link or an unreadable file: still a page, empty.
-        }
-        if (!isValidUtf8(content)) content.clear();
-        pages.push_back({*id, std::move(content)});
+        pages.push_back({*id, readPageText(boardsDir / entry.name), std::move(copy)});
     }
-    if (pages.empty()) pages.push_back({1, ""});
+    if (pages.empty()) pages.push_back({1, "", std::nullopt});
     std::stable_sort(pages.begin(), pages.end(), [](const Page& a, const Page& b) { return a.id < b.id; });
     Json out = Json::array();
-    for (Page& page : pages) out.push_back({{"id", page.id}, {"content", std::move(page.content)}});
+    for (Page& page : pages) {
+        Json element = {{"id", page.id}, {"content", std::move(page.content)}};
+        if (page.copy) {
+            element["copyOf"] = page.copy->first;
+            element["copyTag"] = page.copy->second;
+        }
+        out.push_back(std::move(element));
+    }
     return out;
+}
+
+std::filesystem::path pageFile(const std::filesystem::path& boardsDir, std::uint32_t id) {
+    const std::filesystem::path plain = boardsDir / pageFileName(id);
+    if (nameTaken(plain)) return plain;
+    try {
+        for (const DirEntry& entry : listFolder(boardsDir))
+            if (pageCopy(entry.name) && conflictCopyPageId(entry.name) == id) return boardsDir / entry.name;
+    } catch (const CommandError&) {
+        // No folder to list: the page is the plain file.
+    }
+    return plain;
 }
 
 }  // namespace ts

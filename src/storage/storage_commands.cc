@@ -12,6 +12,8 @@
 #include "storage/file_ops.h"
 #include "storage/memo_pages.h"
 #include "storage/path_text.h"
+#include "storage/unchanged_check.h"
+#include "storage/yaml_document.h"
 
 namespace ts {
 namespace fs = std::filesystem;
@@ -47,30 +49,46 @@ void deletePage(const fs::path& file) {
     if (::unlink(file.c_str()) != 0) throwOsError(errno);
 }
 
+const ArgSpec kExpected{"expected", ArgType::Any, true};
+
+// Writes `bytes` and tells `known` what the file now holds.
+void writeKnown(KnownFiles* known, const fs::path& file, const std::string& bytes) {
+    writeFileAtomic(file, bytes);
+    if (known) known->wrote(file, bytes);
+}
+
 }  // namespace
 
-void registerStorageCommands(CommandRegistry& registry, BaseDir baseDir) {
+void registerStorageCommands(CommandRegistry& registry, BaseDir baseDir, KnownFiles* known) {
     registry.add({"load_boards", {}, Runs::UI, [baseDir](const Args&) {
                       return loadPages(prepare(baseDir).data / "boards");
                   }});
-    registry.add({"save_board", {{"id", ArgType::Id}, {"content", ArgType::String}}, Runs::UI,
-                  [baseDir](const Args& a) {
-                      const fs::path file = prepare(baseDir).data / "boards" / pageFileName(a.id("id"));
-                      writeFileAtomic(file, a.str("content"));
+    registry.add({"save_board", {{"id", ArgType::Id}, {"content", ArgType::String}, kExpected}, Runs::UI,
+                  [baseDir, known](const Args& a) {
+                      const fs::path file = pageFile(prepare(baseDir).data / "boards", a.id("id"));
+                      if (a.has("expected")) {
+                          const Json& expected = a.value("expected");
+                          if (!expected.is_string()) throw CommandError("invalid args `expected` for command `save_board`: not a string");
+                          requirePageUnchanged(file, expected.get<std::string>());
+                      }
+                      writeKnown(known, file, a.str("content"));
                       return Json();
                   }});
-    registry.add({"delete_board", {{"id", ArgType::Id}}, Runs::UI, [baseDir](const Args& a) {
-                      deletePage(StorageDirs::resolve(baseDir).data / "boards" / pageFileName(a.id("id")));
+    registry.add({"delete_board", {{"id", ArgType::Id}}, Runs::UI, [baseDir, known](const Args& a) {
+                      const fs::path file = pageFile(StorageDirs::resolve(baseDir).data / "boards", a.id("id"));
+                      deletePage(file);
+                      if (known) known->removed(file);
                       return Json();
                   }});
     for (const YamlDocument& doc : kDocuments) {
         registry.add({std::string("load_") + doc.noun, {}, Runs::UI, [baseDir, doc](const Args&) {
                           return loadYamlDocument(doc.file(prepare(baseDir)), doc.whenMissing);
                       }});
-        registry.add({std::string("save_") + doc.noun, {{doc.argument, ArgType::Any}}, Runs::UI,
-                      [baseDir, doc](const Args& a) {
-                          const StorageDirs dirs = prepare(baseDir);
-                          saveYamlDocument(doc.file(dirs), a.value(doc.argument));
+        registry.add({std::string("save_") + doc.noun, {{doc.argument, ArgType::Any}, kExpected}, Runs::UI,
+                      [baseDir, doc, known](const Args& a) {
+                          const fs::path file = doc.file(prepare(baseDir));
+                          if (a.has("expected")) requireDocumentUnchanged(file, doc.whenMissing, a.value("expected"));
+                          writeKnown(known, file, toYaml(a.value(doc.argument)));
                           return Json();
                       }});
     }

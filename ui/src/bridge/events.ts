@@ -36,6 +36,24 @@ export const onAiDelta = (handler: (text: string) => void): Unlisten =>
 
 export const onAiDone = (handler: () => void): Unlisten => listen('ai:done', () => handler());
 
+/** A stored file that this program did not write changed (another program, another machine). */
+export interface DataChange {
+  kind: 'tasks' | 'config' | 'index' | 'page' | 'photos';
+  /** The page id, for 'page' and 'photos'. */
+  id?: number;
+}
+
+const DATA_KINDS: ReadonlyArray<DataChange['kind']> = ['tasks', 'config', 'index', 'page', 'photos'];
+
+export const onDataChanged = (handler: (change: DataChange) => void): Unlisten =>
+  listen('data:changed', (payload) => {
+    const { kind, id } = (payload ?? {}) as { kind?: unknown; id?: unknown };
+    if (!DATA_KINDS.includes(kind as DataChange['kind'])) return;
+    const paged = kind === 'page' || kind === 'photos';
+    if (paged && !isPageId(id)) return;
+    handler(paged ? { kind: kind as DataChange['kind'], id: id as number } : { kind: kind as DataChange['kind'] });
+  });
+
 export const onTasksChanged = (handler: () => void): Unlisten => listen('data:tasks-changed', () => handler());
 
 export const onMemoChanged = (handler: (id: number) => void): Unlisten =>

@@ -3,6 +3,7 @@
 // (always-on-top, auto-collapse) and the quit handshake.
 import {
   onAppQuit,
+  onDataChanged,
   onHotkeyLock,
   onHotkeyMode,
   onMemoChanged,
@@ -22,6 +23,7 @@ export function wireFrame(store: AppStore, frame: CollapseController): () => voi
     whileLoaded = [
       onTasksChanged(() => void store.syncTasksFromDisk()),
       onMemoChanged((id) => void store.syncMemoFromDisk(id)),
+      onDataChanged((change) => void store.syncFromDisk(change)),
       onWindowFocus((focused) => {
         if (!focused) frame.windowBlurred();
       }),

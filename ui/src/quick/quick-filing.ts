@@ -8,6 +8,7 @@
 import * as commands from '../bridge/commands';
 import { emitMemoChanged, emitTasksChanged } from '../bridge/events';
 import { parseTaskPhrase, type ParsedTask } from '../phrase';
+import { checkedSave } from '../store/checked-save';
 import { appendLine } from '../store/page-append';
 
 export const EMPTY_TEXT = '内容が空です';
@@ -63,10 +64,14 @@ function pageText(pages: unknown, id: number): string {
 export async function fileAsTask(text: string, deps: FilingDeps = defaultDeps): Promise<string | null> {
   const parsed = parseTaskPhrase(text, deps.now());
   if (parsed.title.trim() === '') return EMPTY_TEXT;
-  const loaded = await commands.loadTasks();
-  const list = Array.isArray(loaded) ? loaded : [];
-  const task = newTask(parsed, deps.uuid(), nextOrder(list));
-  await commands.saveTasks([...list, task]);
+  const id = deps.uuid();
+  // Read, add and write with what was read as `expected`: a change made
+  // elsewhere in between is read again rather than written over.
+  await checkedSave(async () => {
+    const loaded = await commands.loadTasks();
+    const list = Array.isArray(loaded) ? loaded : [];
+    await commands.saveTasks([...list, newTask(parsed, id, nextOrder(list))], loaded);
+  }, async () => {});
   await emitTasksChanged();
   return null;
 }
@@ -74,10 +79,15 @@ export async function fileAsTask(text: string, deps: FilingDeps = defaultDeps): 
 export async function fileAsMemoLine(text: string): Promise<string | null> {
   const line = text.trim();
   if (line === '') return EMPTY_TEXT;
-  const [index, pages] = await Promise.all([commands.loadMemoIndex(), commands.loadBoards()]);
-  const id = targetPage(index, pages);
+  let id: number | null = null;
+  await checkedSave(async () => {
+    const [index, pages] = await Promise.all([commands.loadMemoIndex(), commands.loadBoards()]);
+    id = targetPage(index, pages);
+    if (id === null) return;
+    const old = pageText(pages, id);
+    await commands.saveBoard(id, appendLine(old, line), old);
+  }, async () => {});
   if (id === null) return NO_MEMO;
-  await commands.saveBoard(id, appendLine(pageText(pages, id), line));
   await emitMemoChanged(id);
   return null;
 }

@@ -6,10 +6,18 @@
 // and report through `storageError`. Only `init`, the two synchronisations and
 // `flushPendingSaves` can be awaited.
 import * as commands from '../bridge/commands';
+import type { DataChange } from '../bridge/events';
+import { checkedSave } from './checked-save';
+import { mergeConfig } from './config-merge';
+import { conflictNotice, conflictPageName } from './conflict-names';
 import { createStore, type Store } from './create-store';
 import { loadFailedText, saveFailedText } from './failure-text';
+import { freshId } from './fresh-id';
+import { mergeIndex } from './index-merge';
 import * as memoOps from './memo-ops';
 import { appendLine, appendedLines } from './page-append';
+import { storedPages } from './page-adoption';
+import { pageFromDisk } from './page-from-disk';
 import { initialState, type AiSession, type AppState, type Config, type Mode, type Task } from './records';
 import { createSaveQueue } from './save-queue';
 import * as sessionOps from './session-ops';
@@ -53,6 +61,9 @@ export interface AppStore extends Store<AppState> {
 
   syncTasksFromDisk(): Promise<void>;
   syncMemoFromDisk(id: number): Promise<void>;
+  /** Brings in a change another program made to a stored file ("data:changed"). */
+  syncFromDisk(change: DataChange): Promise<void>;
+  clearNotice(): void;
   /** Writes every pending save now (the program is quitting); resolves when all have answered. */
   flushPendingSaves(): Promise<void>;
 }
@@ -71,6 +82,10 @@ export function createAppStore(): AppStore {
   // The task list the file holds as far as this window knows, on the same
   // terms; a synchronisation merges against it so unsaved changes survive.
   let diskTasks: Task[] = [];
+  // The documents as the files hold them as far as this window knows, sent
+  // with every save so that the back end refuses to write over a change
+  // this window has not merged yet.
+  const diskDocs: { tasks: unknown; config: unknown; index: unknown } = { tasks: undefined, config: undefined, index: undefined };
 
   const report = (write: Promise<unknown>): Promise<void> =>
     write.then(
@@ -83,19 +98,43 @@ export function createAppStore(): AppStore {
   const writable = () => get().loaded;
 
   const writePage = (id: number): Promise<void> | undefined => {
-    const memo = get().memos.find((m) => m.id === id);
-    if (!memo || !writable()) return undefined;
-    const content = memo.content;
-    return report(commands.saveBoard(id, content).then(() => void diskText.set(id, content)));
+    if (!get().memos.some((m) => m.id === id) || !writable()) return undefined;
+    const save = async () => {
+      const memo = get().memos.find((m) => m.id === id);
+      if (!memo) return;
+      const content = memo.content;
+      await commands.saveBoard(id, content, diskText.get(id));
+      diskText.set(id, content);
+    };
+    return report(checkedSave(save, () => app.syncMemoFromDisk(id)));
   };
 
   const documentWrites: Record<DocumentKey, () => Promise<void>> = {
-    'memo-index': () => report(commands.saveMemoIndex(memoOps.buildMemoIndex(get()))),
-    tasks: () => {
-      const tasks = get().tasks;
-      return report(commands.saveTasks(tasks).then(() => void (diskTasks = tasks)));
-    },
-    config: () => report(commands.saveConfig(get().config)),
+    'memo-index': () =>
+      report(
+        checkedSave(async () => {
+          const index = memoOps.buildMemoIndex(get());
+          await commands.saveMemoIndex(index, diskDocs.index);
+          diskDocs.index = index;
+        }, syncIndex),
+      ),
+    tasks: () =>
+      report(
+        checkedSave(async () => {
+          const tasks = get().tasks;
+          await commands.saveTasks(tasks, diskDocs.tasks);
+          diskTasks = tasks;
+          diskDocs.tasks = tasks;
+        }, () => app.syncTasksFromDisk()),
+      ),
+    config: () =>
+      report(
+        checkedSave(async () => {
+          const config = get().config;
+          await commands.saveConfig(config, diskDocs.config);
+          diskDocs.config = config;
+        }, syncConfig),
+      ),
     'ai-sessions': () => report(commands.saveAiSessions(get().aiSessions)),
   };
 
@@ -124,6 +163,55 @@ export function createAppStore(): AppStore {
   const setPageText = (id: number, content: string) =>
     set({ memos: get().memos.map((m) => (m.id === id ? { ...m, content } : m)) });
 
+  // Both sides changed the same lines of a page: the other version becomes a
+  // page of its own beside it, written at once.
+  const keepConflict = (id: number, text: string) => {
+    const memo = get().memos.find((m) => m.id === id);
+    if (!memo) return;
+    const copy = {
+      id: freshId([...get().memos, ...get().folders]),
+      name: conflictPageName(memo.name),
+      folderId: memo.folderId,
+      order: get().memos.reduce((max, m) => Math.max(max, m.order), 0) + 1,
+      content: text,
+    };
+    set({ memos: [...get().memos, copy], notice: conflictNotice(memo.name) });
+    void writePage(copy.id);
+    scheduleDocument('memo-index');
+  };
+
+  const syncIndex = async () => {
+    let answers: [unknown, unknown];
+    try {
+      answers = await Promise.all([commands.loadMemoIndex(), commands.loadBoards()]);
+    } catch {
+      return;
+    }
+    const [index, boards] = answers;
+    const pages = storedPages(boards);
+    const keep = (id: number) => id === get().activeMemoId || queue.isPending(pageKey(id));
+    const merged = mergeIndex(diskDocs.index, get(), index, pages, keep);
+    diskDocs.index = index;
+    if (!merged) return;
+    for (const id of merged.removed) {
+      queue.cancel(pageKey(id));
+      diskText.delete(id);
+    }
+    for (const page of pages) if (!diskText.has(page.id)) diskText.set(page.id, page.content);
+    set(merged.slice);
+  };
+
+  const syncConfig = async () => {
+    let disk: unknown;
+    try {
+      disk = await commands.loadConfig();
+    } catch {
+      return;
+    }
+    set({ config: mergeConfig(diskDocs.config, get().config, disk) });
+    diskDocs.config = disk;
+  };
+
   const app: AppStore = {
     ...store,
 
@@ -147,6 +235,7 @@ export function createAppStore(): AppStore {
       const result = buildStartupState({ boards, tasks, config, sessions, index, dataDir }, get(), Date.now());
       diskText = result.pages;
       diskTasks = Array.isArray(tasks) ? (tasks as Task[]) : [];
+      Object.assign(diskDocs, { tasks, config, index });
       set({ ...result.state, loaded: true });
       if (result.rebuiltIndex) scheduleDocument('memo-index');
     },
@@ -180,7 +269,8 @@ export function createAppStore(): AppStore {
     nextMemo: (step) => void applyMemos(memoOps.nextMemo(get(), step)),
 
     addMemo(folderId) {
-      if (applyMemos(memoOps.addMemo(get(), folderId))) void writePage(get().activeMemoId);
+      if (applyMemos(memoOps.addMemo(get(), freshId([...get().memos, ...get().folders]), folderId)))
+        void writePage(get().activeMemoId);
     },
 
     removeMemo(id) {
@@ -194,7 +284,7 @@ export function createAppStore(): AppStore {
     },
 
     renameMemo: (id, name) => void applyMemos(memoOps.renameMemo(get(), id, name)),
-    addFolder: (name) => void applyMemos(memoOps.addFolder(get(), name)),
+    addFolder: (name) => void applyMemos(memoOps.addFolder(get(), freshId([...get().memos, ...get().folders]), name)),
     renameFolder: (id, name) => void applyMemos(memoOps.renameFolder(get(), id, name)),
     removeFolder: (id) => void applyMemos(memoOps.removeFolder(get(), id)),
     switchFolder: (id) => void applyMemos(memoOps.switchFolder(get(), id)),
@@ -247,6 +337,7 @@ export function createAppStore(): AppStore {
       }
       set({ tasks: taskOps.mergeFromDisk(answer, get().tasks, diskTasks, Date.now()) });
       diskTasks = Array.isArray(answer) ? (answer as Task[]) : [];
+      diskDocs.tasks = answer;
     },
 
     async syncMemoFromDisk(id) {
@@ -258,20 +349,38 @@ export function createAppStore(): AppStore {
       }
       const page = pages.filter((p) => p.id === id).pop();
       const memo = get().memos.find((m) => m.id === id);
-      if (!page || !memo) return;
-      if (!queue.isPending(pageKey(id))) {
-        diskText.set(id, page.content);
-        setPageText(id, page.content);
+      if (!memo) return;
+      if (!page) {
+        // The file went: the text stays in the editor, and its next save writes it back.
+        diskText.delete(id);
         return;
       }
-      // An edit here is still unwritten. Lines the quick window appended to
-      // the text this window knows are appended here too, so the pending
-      // write keeps them; any other change on disk is left to that write.
-      const lines = appendedLines(diskText.get(id) ?? '', page.content);
-      if (lines === null) return;
+      const base = diskText.get(id) ?? '';
       diskText.set(id, page.content);
-      setPageText(id, appendLine(memo.content, lines));
+      // Lines appended to the known text (the quick window's way) follow the
+      // shown text; any other change is merged by lines.
+      const lines = appendedLines(base, page.content);
+      const outcome =
+        lines !== null && memo.content !== base
+          ? { content: appendLine(memo.content, lines), conflict: null }
+          : pageFromDisk(base, memo.content, page.content);
+      setPageText(id, outcome.content);
+      if (outcome.conflict !== null) keepConflict(id, outcome.conflict);
+      if (outcome.content !== page.content && !queue.isPending(pageKey(id)))
+        queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id));
     },
+
+    async syncFromDisk(change) {
+      if (change.kind === 'tasks') await app.syncTasksFromDisk();
+      else if (change.kind === 'config') await syncConfig();
+      else if (change.kind === 'index') await syncIndex();
+      else if (change.kind === 'page' && change.id !== undefined) {
+        if (get().memos.some((m) => m.id === change.id)) await app.syncMemoFromDisk(change.id);
+        else await syncIndex();
+      }
+    },
+
+    clearNotice: () => set({ notice: null }),
 
     flushPendingSaves: () => queue.flushAll(),
   };

@@ -110,6 +110,8 @@ export interface AppState {
   dataDir: string;
   /** Text handed to the AI mode; never stored. */
   aiDraft: string | null;
+  /** A message for the board's notice line (a page kept in two versions); never stored. */
+  notice: string | null;
 }
 
 export function initialState(): AppState {
@@ -129,6 +131,7 @@ export function initialState(): AppState {
     lastDeleted: null,
     dataDir: '',
     aiDraft: null,
+    notice: null,
   };
 }
 
