@@ -10,6 +10,7 @@ import type { DataChange } from '../bridge/events';
 import { checkedSave } from './checked-save';
 import { mergeConfig } from './config-merge';
 import { conflictNotice, conflictPageName } from './conflict-names';
+import { mergeCopies } from './copy-merge';
 import { createStore, type Store } from './create-store';
 import { loadFailedText, saveFailedText } from './failure-text';
 import { freshId } from './fresh-id';
@@ -18,6 +19,7 @@ import * as memoOps from './memo-ops';
 import { appendLine, appendedLines } from './page-append';
 import { storedPages } from './page-adoption';
 import { pageFromDisk } from './page-from-disk';
+import { remember, type SeenText } from './page-history';
 import { initialState, type AiSession, type AppState, type Config, type Mode, type Task } from './records';
 import { createSaveQueue } from './save-queue';
 import * as sessionOps from './session-ops';
@@ -86,6 +88,12 @@ export function createAppStore(): AppStore {
   // with every save so that the back end refuses to write over a change
   // this window has not merged yet.
   const diskDocs: { tasks: unknown; config: unknown; index: unknown } = { tasks: undefined, config: undefined, index: undefined };
+  // Per page, the versions seen; and the sync engine's conflict copies (copy
+  // id → page id), with those already merged or present at start.
+  const history = new Map<number, SeenText[]>();
+  const seeText = (id: number, text: string, own: boolean) => history.set(id, remember(history.get(id) ?? [], text, own));
+  const copies = new Map<number, number>();
+  const settledCopies = new Set<number>();
 
   const report = (write: Promise<unknown>): Promise<void> =>
     write.then(
@@ -105,6 +113,7 @@ export function createAppStore(): AppStore {
       const content = memo.content;
       await commands.saveBoard(id, content, diskText.get(id));
       diskText.set(id, content);
+      seeText(id, content, true);
     };
     return report(checkedSave(save, () => app.syncMemoFromDisk(id)));
   };
@@ -189,6 +198,7 @@ export function createAppStore(): AppStore {
     }
     const [index, boards] = answers;
     const pages = storedPages(boards);
+    for (const page of pages) if (page.copyOf !== undefined) copies.set(page.id, page.copyOf);
     const keep = (id: number) => id === get().activeMemoId || queue.isPending(pageKey(id));
     const merged = mergeIndex(diskDocs.index, get(), index, pages, keep);
     diskDocs.index = index;
@@ -197,8 +207,23 @@ export function createAppStore(): AppStore {
       queue.cancel(pageKey(id));
       diskText.delete(id);
     }
-    for (const page of pages) if (!diskText.has(page.id)) diskText.set(page.id, page.content);
+    for (const page of pages) {
+      if (diskText.has(page.id)) continue;
+      diskText.set(page.id, page.content);
+      seeText(page.id, page.content, false);
+    }
     set(merged.slice);
+    applyCopies();
+  };
+
+  // Conflict copies that can be merged into their page now are, and the page is written.
+  const applyCopies = () => {
+    const result = mergeCopies(get().memos, copies, settledCopies, (id) => history.get(id) ?? []);
+    for (const id of result.settled) settledCopies.add(id);
+    for (const [id, text] of result.pages) {
+      setPageText(id, text);
+      if (writable()) queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id));
+    }
   };
 
   const syncConfig = async () => {
@@ -234,6 +259,9 @@ export function createAppStore(): AppStore {
       const [boards, tasks, config, sessions, index, dataDir] = answers;
       const result = buildStartupState({ boards, tasks, config, sessions, index, dataDir }, get(), Date.now());
       diskText = result.pages;
+      for (const [id, text] of result.pages) seeText(id, text, false);
+      // Copies already there at start were seen before, or are left to the user.
+      for (const page of storedPages(boards)) if (page.copyOf !== undefined) settledCopies.add(page.id);
       diskTasks = Array.isArray(tasks) ? (tasks as Task[]) : [];
       Object.assign(diskDocs, { tasks, config, index });
       set({ ...result.state, loaded: true });
@@ -357,6 +385,7 @@ export function createAppStore(): AppStore {
       }
       const base = diskText.get(id) ?? '';
       diskText.set(id, page.content);
+      seeText(id, page.content, false);
       // Lines appended to the known text (the quick window's way) follow the
       // shown text; any other change is merged by lines.
       const lines = appendedLines(base, page.content);
@@ -368,6 +397,7 @@ export function createAppStore(): AppStore {
       if (outcome.conflict !== null) keepConflict(id, outcome.conflict);
       if (outcome.content !== page.content && !queue.isPending(pageKey(id)))
         queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id));
+      applyCopies();
     },
 
     async syncFromDisk(change) {

@@ -62,7 +62,7 @@ describe('memo index changed elsewhere', () => {
     const two = index([[1, 'one', 1], [2, '買い物', 2]], [[1, 'F1'], [2, 'F2']]);
     const pages = storedPages([...pagesOf(1, 2), { id: 99999999, content: 'x', copyOf: 2, copyTag: 'sync-conflict-20261216-101010-ABCDEFG' }]);
     const merged = mergeIndex(two, slice(two), two, pages, none)!;
-    expect(summary(merged.slice).at(-1)).toEqual([99999999, '買い物 (競合コピー 20261216-101010)', 2]);
+    expect(summary(merged.slice).at(-1)).toEqual([99999999, '買い物 (競合)', 2]);
   });
 
   it('does nothing with a file that holds no usable index', () => {

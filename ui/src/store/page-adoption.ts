@@ -1,7 +1,7 @@
 // Page files that the memo index does not list join the memos: a plain page
 // goes to the first folder under its derived title, a sync engine's conflict
 // copy goes to the folder of the page it copies, named as a copy of it.
-import { syncCopyName } from './conflict-names';
+import { conflictPageName } from './conflict-names';
 import { derivedTitle } from './derived-title';
 import type { Folder, Memo } from './records';
 
@@ -38,11 +38,8 @@ export function adoptPages(memos: Memo[], folders: Folder[], pages: StoredPage[]
     known.add(page.id);
     const original = page.copyOf === undefined ? undefined : out.find((m) => m.id === page.copyOf);
     const folderId = original && folders.some((f) => f.id === original.folderId) ? original.folderId : folders[0].id;
-    const name = original
-      ? syncCopyName(original.name, page.copyTag ?? '')
-      : page.copyOf !== undefined
-        ? syncCopyName(derivedTitle(page.content) || 'メモ', page.copyTag ?? '')
-        : derivedTitle(page.content) || 'メモ';
+    const title = original?.name ?? (derivedTitle(page.content) || 'メモ');
+    const name = page.copyOf === undefined ? title : conflictPageName(title);
     out.push({ id: page.id, name, folderId, order: out.length + 1, content: page.content });
   }
   return out;
