@@ -38,13 +38,13 @@ class LiveFiles(unittest.TestCase):
             p.wait(lambda: p.find(".memo-input").prop("value") == "一行目\n二行目\nよそで追加",
                    what="the page changed elsewhere in the editor")
 
-            # Typed here, and another process adds a line to the file at about the same time
-            # (before or after the page delay ran out): both stay.
-            p.script("const e = document.querySelector('.memo-input'); e.focus(); e.setSelectionRange(0, 0);")
-            editor.type("先頭 ")
-            write_elsewhere(p.path(PAGE), p.read(PAGE) + "\nもう一行")
-            p.wait(lambda: p.read(PAGE) == "先頭 一行目\n二行目\nよそで追加\nもう一行", timeout=15,
-                   what="the typed text and the other edit in the page file")
+            # A line typed at the end here, and another process puts a line at the top of the file
+            # at about the same time (before or after the page delay ran out): both stay.
+            editor.type("\ue007末尾")
+            write_elsewhere(p.path(PAGE), "先頭行\n" + p.read(PAGE))
+            expected = "先頭行\n一行目\n二行目\nよそで追加\n末尾"
+            p.wait(lambda: p.read(PAGE) == expected or None, timeout=15,
+                   what=f"the typed text and the other edit in the page file, {expected!r}")
             p.wait(lambda: p.find(".memo-input").prop("value") == p.read(PAGE), what="the editor showing the file")
 
             # tasks.yaml: a task added elsewhere shows; one added here keeps it.
