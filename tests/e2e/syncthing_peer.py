@@ -44,10 +44,11 @@ class Peer:
         os.makedirs(os.path.join(folder, ".stfolder"), exist_ok=True)
         with open(os.path.join(folder, ".stignore"), "w", encoding="utf-8") as f:
             f.write(IGNORE)
-        out = subprocess.run([SYNCTHING, "generate", f"--home={self.home}", "--no-default-folder",
-                              "--skip-port-probing"], env=self.env, capture_output=True, text=True, timeout=60,
-                             check=True).stdout
-        self.id = next(line.split(": ", 1)[1].strip() for line in out.splitlines() if line.startswith("Device ID:"))
+        done = subprocess.run([SYNCTHING, "generate", f"--home={self.home}", "--no-default-folder",
+                               "--skip-port-probing"], env=self.env, capture_output=True, text=True, timeout=60,
+                              check=True)
+        lines = (done.stdout + done.stderr).splitlines()
+        self.id = next(line.split("Device ID: ", 1)[1].strip() for line in lines if "Device ID: " in line)
         self.port = free_port()
         self.gui = free_port()
         self.key = secrets.token_hex(16)

@@ -70,6 +70,12 @@ function collide(x: Hunk, y: Hunk): boolean {
   return x.start < y.end && y.start < x.end;
 }
 
+/** How many lines differ between two texts: removed plus added. */
+export function lineDistance(a: string, b: string): number {
+  if (a === b) return 0;
+  return hunks(a.split('\n'), b.split('\n')).reduce((sum, h) => sum + (h.end - h.start) + h.lines.length, 0);
+}
+
 export function mergeLines(base: string, ours: string, theirs: string): LineMerge {
   if (ours === theirs || theirs === base) return { text: ours, clean: true };
   if (ours === base) return { text: theirs, clean: true };

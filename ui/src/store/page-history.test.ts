@@ -6,15 +6,21 @@ const seen = (...steps: Array<[text: string, own: boolean]>): SeenText[] =>
   steps.reduce<SeenText[]>((h, [text, own]) => remember(h, text, own), []);
 
 describe('the version a page and its conflict copy share', () => {
-  it.each<[string, SeenText[], string, string, string | undefined]>([
-    // The machine whose version lost: its own write became the copy, the other's came in.
-    ['on the machine that lost', seen(['X', false], ['A', true], ['W', false]), 'W', 'A', 'X'],
-    // The machine whose version won: its own write is in the page, the copy came in.
-    ['on the machine that won', seen(['X', false], ['W1', true], ['W', true]), 'W', 'A', 'X'],
-    ['after an earlier exchange', seen(['X', false], ['A1', true], ['B1', false], ['W', true]), 'W', 'A', 'B1'],
-    ['nothing written here', seen(['X', false], ['W', false]), 'W', 'A', undefined],
-    ['nothing read before the own write', seen(['W', true]), 'W', 'A', undefined],
-  ])('%s', (_, history, page, copy, base) => {
+  const lines = (...l: string[]) => l.join('\n');
+  const X = lines('t', 'a', 'b', 'c');
+  // Shared after an earlier exchange: one line added to X.
+  const S = lines('t', 'a', 'b', 'c', 'shared');
+  const page = lines('t', 'A', 'b', 'c', 'shared');
+  const copy = lines('t', 'a', 'b', 'C', 'shared');
+  const ownStep = lines('t', 'A', 'b', 'c');
+
+  it.each<[string, SeenText[], string | undefined]>([
+    ['on the machine that lost: read, wrote the copy, read the page', seen([X, false], [S, false], [copy, true], [page, false]), S],
+    ['on the machine that won: read, wrote, wrote the page', seen([X, false], [S, false], [lines('t', 'A', 'b', 'c', 'shared'), true]), S],
+    ['its own edits shared earlier', seen([X, false], [S, true], [page, true]), S],
+    ['a version of its own beside the shared one', seen([X, false], [S, false], [ownStep, true], [page, true]), S],
+    ['only the two versions seen', seen([page, true], [copy, false]), undefined],
+  ])('%s', (_, history, base) => {
     expect(sharedBase(history, page, copy)).toBe(base);
   });
 

@@ -1,10 +1,13 @@
 // The versions of a page this window has seen, to find the version two
 // machines last shared when a sync engine leaves a conflict copy: the page
 // file holds one machine's version and the copy the other's. The version
-// both started from is the last one this window took from the file (read at
-// start or changed elsewhere) before it wrote the version that is its own.
-// A base newer than the real one would silently undo the other side's
-// edits, so when in doubt the answer is older, or none.
+// both grew from is the one from which the two differ least in all: from an
+// older one, the edits both already shared count twice; from a newer one on
+// either side's own path, the other side has to undo that side's edits,
+// which count just as much. Ties go to the older version, and the page's and
+// the copy's own texts are never the base: a base too new would silently
+// undo the other machine's edits.
+import { lineDistance } from './line-merge';
 
 export interface SeenText {
   text: string;
@@ -21,10 +24,17 @@ export function remember(history: readonly SeenText[], text: string, own: boolea
   return [...history, { text, own }].slice(-HISTORY_LENGTH);
 }
 
-/** The version `page` and `copy` both grew from, or undefined when it cannot be told. */
+/** The version `page` and `copy` both grew from, or undefined when none seen fits. */
 export function sharedBase(history: readonly SeenText[], page: string, copy: string): string | undefined {
-  let i = history.length - 1;
-  while (i >= 0 && !(history[i].own && (history[i].text === page || history[i].text === copy))) i--;
-  for (i--; i >= 0; i--) if (!history[i].own) return history[i].text;
-  return undefined;
+  let best: string | undefined;
+  let bestScore = Infinity;
+  for (const { text } of history) {
+    if (text === page || text === copy) continue;
+    const score = lineDistance(text, page) + lineDistance(text, copy);
+    if (score < bestScore) {
+      best = text;
+      bestScore = score;
+    }
+  }
+  return best;
 }
