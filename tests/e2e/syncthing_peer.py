@@ -16,22 +16,17 @@ link to the peer.
 import json
 import os
 import secrets
-import socket
 import subprocess
 import time
 import urllib.request
 from xml.sax.saxutils import escape
 
+from program import _free_port as free_port
+
 SYNCTHING = "/usr/bin/syncthing"
 FOLDER = "tessarindo-data"
 # The program's atomic writes leave ".{name}.{8 letters or digits}.tmp" for a moment.
 IGNORE = "(?d).*.tmp\n"
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 class Peer:
