@@ -49,6 +49,7 @@ void deletePage(const fs::path& file) {
     if (::unlink(file.c_str()) != 0) throwOsError(errno);
 }
 
+// What the caller last read or wrote (unchanged_check.h); a page's is its text.
 const ArgSpec kExpected{"expected", ArgType::Any, true};
 
 // Writes `bytes` and tells `known` what the file now holds.
@@ -63,14 +64,10 @@ void registerStorageCommands(CommandRegistry& registry, BaseDir baseDir, KnownFi
     registry.add({"load_boards", {}, Runs::UI, [baseDir](const Args&) {
                       return loadPages(prepare(baseDir).data / "boards");
                   }});
-    registry.add({"save_board", {{"id", ArgType::Id}, {"content", ArgType::String}, kExpected}, Runs::UI,
-                  [baseDir, known](const Args& a) {
+    registry.add({"save_board", {{"id", ArgType::Id}, {"content", ArgType::String}, {"expected", ArgType::String, true}},
+                  Runs::UI, [baseDir, known](const Args& a) {
                       const fs::path file = pageFile(prepare(baseDir).data / "boards", a.id("id"));
-                      if (a.has("expected")) {
-                          const Json& expected = a.value("expected");
-                          if (!expected.is_string()) throw CommandError("invalid args `expected` for command `save_board`: not a string");
-                          requirePageUnchanged(file, expected.get<std::string>());
-                      }
+                      if (a.has("expected")) requirePageUnchanged(file, a.str("expected"));
                       writeKnown(known, file, a.str("content"));
                       return Json();
                   }});

@@ -48,7 +48,7 @@ TEST_F(LiveStorage, ASaveWithExpectedWritesOnlyOverWhatTheCallerKnew) {
     EXPECT_EQ(readBytes(base / "boards/board-3.md"), "z");
     EXPECT_EQ(readBytes(base / "boards/board-4.md"), "n");
     EXPECT_EQ(call("save_board", {{"id", 3}, {"content", "q"}, {"expected", 7}}),
-              "error: invalid args `expected` for command `save_board`: not a string");
+              "error: invalid args `expected` for command `save_board`: invalid type: integer `7`, expected a string");
 }
 
 TEST_F(LiveStorage, AYamlFileThatDoesNotParseIsNotOverwrittenUnseen) {
