@@ -4,7 +4,7 @@ X server and a Syncthing instance with its own HOME, all on 127.0.0.1.
 
 The cases run in order on the same pair: a page typed on A shows in B's
 open editor (timed: the median goes to standard output); a task added on B
-and a task toggled on A both stay; different lines of one page edited on
+and a task toggled on A, both while the link is paused, both stay; different lines of one page edited on
 both sides while the link is paused; a page added on each side while
 paused; the same line edited on both sides while paused. After each case
 the two data folders must hold the same files with the same bytes, and
@@ -174,8 +174,17 @@ class TwoMachines(unittest.TestCase):
         for p in (a, b):
             p.click("button[aria-label='タスクリスト']")
             p.find(".tasks-section.is-active .tasks-view")
-        b.find(".tasks-view .task-input input").type("Bの仕事\ue007")
-        a.find_xpath("//li[contains(@class,'task-row')][.//span[text()='牛乳']]//button[@aria-label='完了にする']").click()
+
+        def change_both():
+            b.find(".tasks-view .task-input input").type("Bの仕事\ue007")
+            a.find_xpath("//li[contains(@class,'task-row')][.//span[text()='牛乳']]"
+                         "//button[@aria-label='完了にする']").click()
+            for m, title in (("a", "牛乳"), ("b", "Bの仕事")):
+                wait(lambda: title in (read(self.data[m], "tasks.yaml") or "") and (m == "b" or "done: true" in read(self.data[m], "tasks.yaml")),
+                     f"the change saved on {m.upper()}", timeout=15)
+
+        # Apart, so that the sync engine sees tasks.yaml changed on both sides.
+        self.paused(change_both)
 
         def both_stay(m):
             tasks = yaml.safe_load(read(self.data[m], "tasks.yaml") or "[]")

@@ -24,6 +24,7 @@ import { initialState, type AiSession, type AppState, type Config, type Mode, ty
 import { createSaveQueue } from './save-queue';
 import * as sessionOps from './session-ops';
 import { buildStartupState } from './startup-load';
+import { holdsChangesHere, rememberList, taskBase } from './task-base';
 import * as taskOps from './task-ops';
 
 /** A page is written this long after its last change, every other document after DOCUMENT_DELAY_MS. */
@@ -81,9 +82,11 @@ export function createAppStore(): AppStore {
   // What each page file holds as far as this window knows: read at start,
   // written by this store, or taken from disk by a synchronisation.
   let diskText = new Map<number, string>();
-  // The task list the file holds as far as this window knows, on the same
-  // terms; a synchronisation merges against it so unsaved changes survive.
-  let diskTasks: Task[] = [];
+  // The task lists this window has read or written, newest last; a
+  // synchronisation merges against one of them (task-base.ts), so unsaved
+  // changes survive.
+  let taskLists: Task[][] = [];
+  const knowTasks = (list: Task[]) => void (taskLists = rememberList(taskLists, list));
   // The documents as the files hold them as far as this window knows, sent
   // with every save so that the back end refuses to write over a change
   // this window has not merged yet.
@@ -132,7 +135,7 @@ export function createAppStore(): AppStore {
         checkedSave(async () => {
           const tasks = get().tasks;
           await commands.saveTasks(tasks, diskDocs.tasks);
-          diskTasks = tasks;
+          knowTasks(tasks);
           diskDocs.tasks = tasks;
         }, () => app.syncTasksFromDisk()),
       ),
@@ -262,7 +265,7 @@ export function createAppStore(): AppStore {
       for (const [id, text] of result.pages) seeText(id, text, false);
       // Copies already there at start were seen before, or are left to the user.
       for (const page of storedPages(boards)) if (page.copyOf !== undefined) settledCopies.add(page.id);
-      diskTasks = Array.isArray(tasks) ? (tasks as Task[]) : [];
+      knowTasks(Array.isArray(tasks) ? (tasks as Task[]) : []);
       Object.assign(diskDocs, { tasks, config, index });
       set({ ...result.state, loaded: true });
       if (result.rebuiltIndex) scheduleDocument('memo-index');
@@ -363,8 +366,14 @@ export function createAppStore(): AppStore {
       } catch {
         return;
       }
-      set({ tasks: taskOps.mergeFromDisk(answer, get().tasks, diskTasks, Date.now()) });
-      diskTasks = Array.isArray(answer) ? (answer as Task[]) : [];
+      const disk = Array.isArray(answer) ? (answer as Task[]) : [];
+      const base = taskBase(taskLists, get().tasks, disk) ?? [];
+      const tasks = taskOps.mergeFromDisk(answer, get().tasks, base, Date.now());
+      set({ tasks });
+      knowTasks(disk);
+      // A change made here that the file lacks (it came from another
+      // machine's list, made at the same time) has to reach the file.
+      if (holdsChangesHere(tasks, disk, base)) scheduleDocument('tasks');
       diskDocs.tasks = answer;
     },
 
