@@ -196,6 +196,10 @@ class TwoMachines(unittest.TestCase):
         self.assert_same_folders("Bの仕事")
         for m in "ab":
             self.assertTrue(both_stay(m))
+            # The engine's conflict copy of tasks.yaml was taken in and put in the trash, not deleted.
+            trash = os.path.join(self.data[m], "photos", "_deleted")
+            self.assertTrue(any("tasks.sync-conflict-" in n for n in os.listdir(trash)), os.listdir(trash))
+            self.assertFalse([n for n in os.listdir(self.data[m]) if n.startswith("tasks.sync-conflict-")])
             self.programs[m].click("button[aria-label='ホワイトボード']")
             self.programs[m].find(".board-section.is-active .memo-input")
 

@@ -172,6 +172,9 @@ export function createAppStore(): AppStore {
     scheduleDocument('ai-sessions');
   };
 
+  // A new page or folder id (fresh-id.ts), taken by no page and no folder.
+  const newId = () => freshId([...get().memos, ...get().folders]);
+
   const setPageText = (id: number, content: string) =>
     set({ memos: get().memos.map((m) => (m.id === id ? { ...m, content } : m)) });
 
@@ -181,7 +184,7 @@ export function createAppStore(): AppStore {
     const memo = get().memos.find((m) => m.id === id);
     if (!memo) return;
     const copy = {
-      id: freshId([...get().memos, ...get().folders]),
+      id: newId(),
       name: conflictPageName(memo.name),
       folderId: memo.folderId,
       order: get().memos.reduce((max, m) => Math.max(max, m.order), 0) + 1,
@@ -300,7 +303,7 @@ export function createAppStore(): AppStore {
     nextMemo: (step) => void applyMemos(memoOps.nextMemo(get(), step)),
 
     addMemo(folderId) {
-      if (applyMemos(memoOps.addMemo(get(), freshId([...get().memos, ...get().folders]), folderId)))
+      if (applyMemos(memoOps.addMemo(get(), newId(), folderId)))
         void writePage(get().activeMemoId);
     },
 
@@ -315,7 +318,7 @@ export function createAppStore(): AppStore {
     },
 
     renameMemo: (id, name) => void applyMemos(memoOps.renameMemo(get(), id, name)),
-    addFolder: (name) => void applyMemos(memoOps.addFolder(get(), freshId([...get().memos, ...get().folders]), name)),
+    addFolder: (name) => void applyMemos(memoOps.addFolder(get(), newId(), name)),
     renameFolder: (id, name) => void applyMemos(memoOps.renameFolder(get(), id, name)),
     removeFolder: (id) => void applyMemos(memoOps.removeFolder(get(), id)),
     switchFolder: (id) => void applyMemos(memoOps.switchFolder(get(), id)),
