@@ -4,8 +4,8 @@ Each instance has its own HOME and configuration folder, listens on a static
 loopback address, knows its one peer by a static address, and has global and
 local discovery, relays, NAT traversal, usage reporting, crash reporting and
 upgrades switched off. The folder it shares is watched (inotify) with a one
-second delay. Its REST interface (also on 127.0.0.1) pauses and resumes the
-link to the peer.
+second delay, and a lost link is dialled again every second. Its REST
+interface (also on 127.0.0.1) pauses and resumes the link to the peer.
 
     a, b = Peer(root, "a", data_a), Peer(root, "b", data_b)
     a.configure(b); b.configure(a)
@@ -70,6 +70,7 @@ class Peer:
     <localAnnounceEnabled>false</localAnnounceEnabled>
     <relaysEnabled>false</relaysEnabled>
     <natEnabled>false</natEnabled>
+    <reconnectionIntervalS>1</reconnectionIntervalS>
     <startBrowser>false</startBrowser>
     <urAccepted>-1</urAccepted>
     <urSeen>3</urSeen>
