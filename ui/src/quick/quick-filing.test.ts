@@ -141,5 +141,6 @@ describe('a file changed elsewhere between the read and the write', () => {
     fake.release(save);
     expect(await filing).toBeNull();
     expect(stored(fake)).toEqual(expected);
+    expect(fake.callsOf(save)).toHaveLength(2);
   });
 });
