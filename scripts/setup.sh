@@ -18,6 +18,8 @@ packages=(
   # fuzzing (clang with libFuzzer) and the Debian package
   clang libclang-rt-14-dev dpkg-dev file
   python3-gi iproute2
+  # the file-sync engine the live-files tests sync two data folders with
+  syncthing
   # native GTK text (tooltips, tray menu) needs a CJK system font
   fonts-noto-cjk
 )

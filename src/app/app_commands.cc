@@ -8,7 +8,7 @@
 namespace ts {
 
 void registerAppCommands(CommandRegistry& registry, AppServices& services) {
-    registerStorageCommands(registry, services.baseDir);
+    registerStorageCommands(registry, services.baseDir, services.known);
     registerPhotoCommands(registry, services.baseDir);
     services.ai.events = services.events;
     services.ai.apiBaseUrl = services.apiBaseUrl;

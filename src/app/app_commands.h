@@ -11,6 +11,7 @@
 #include "core/command_registry.h"
 #include "core/events.h"
 #include "storage/base_dir.h"
+#include "storage/known_files.h"
 
 namespace ts {
 
@@ -18,6 +19,7 @@ namespace ts {
 struct AppServices {
     std::function<std::filesystem::path()> baseDir = defaultBaseDir;
     EventSink* events = nullptr;
+    KnownFiles* known = nullptr;  // told of every document write (the watcher's own-write check)
     std::string apiBaseUrl;  // Messages API base address; empty = built-in default
     AiServices ai;           // run state and key store; events and apiBaseUrl are copied in at registration
     browser::BrowserPane* browserPane = nullptr;  // null: no display, no pane

@@ -8,6 +8,7 @@
 #include "browser/browser_pane.h"
 #include "core/command_registry.h"
 #include "core/events.h"
+#include "storage/known_files.h"
 
 namespace ts::shell {
 
@@ -22,6 +23,8 @@ public:
     CommandSet& operator=(const CommandSet&) = delete;
 
     CommandRegistry& registry() { return registry_; }
+    // What the storage commands last wrote to each file.
+    KnownFiles& knownFiles();
 
 private:
     struct Services;

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "browser/gtk/ai_web_windows_gtk.h"
+#include "app/live_files.h"
 #include "browser/gtk/browser_pane_gtk.h"
 #include "control/hotkey_control.h"
 #include "core/command_registry.h"
 #include "platform/app_icon.h"
 #include "platform/linux/appindicator_tray.h"
 #include "platform/linux/gio_folder_opener.h"
+#include "platform/linux/gio_file_watcher.h"
 #include "platform/linux/portal_global_hotkeys.h"
 #include "platform/linux/wayland_session.h"
 #include "platform/linux/x11_global_hotkeys.h"
@@ -228,8 +230,16 @@ private:
             return;
         }
         control_->setupQuickHotkey(defaultBaseDir());
+        watchDataFolder();
         // Off the UI thread: it lists folders on what may be a network share.
         pool_.submit([] { removeDocumentLeftovers(defaultBaseDir()); });
+    }
+
+    // Changes to the stored files from other programs reach the documents.
+    void watchDataFolder() {
+        liveFiles_ = std::make_unique<LiveFiles>(defaultBaseDir, commands_->knownFiles(), *events_);
+        watcher_ = std::make_unique<GioFileWatcher>([this](const std::filesystem::path& file) { liveFiles_->changed(file); });
+        liveFiles_->start(*watcher_);
     }
 
     // The windows, "main" then "quick", sharing one web process, and the
@@ -314,6 +324,8 @@ private:
     std::unique_ptr<AssetCatalog> catalog_;
     WebKitWebContext* context_ = nullptr;
     std::unique_ptr<AppIndicatorTray> tray_;
+    std::unique_ptr<LiveFiles> liveFiles_;
+    std::unique_ptr<GioFileWatcher> watcher_;
 };
 
 }  // namespace

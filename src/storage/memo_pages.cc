@@ -9,6 +9,7 @@
 #include "storage/file_ops.h"
 #include "storage/shift_jis.h"
 #include "storage/trash.h"
+#include "storage/sync_conflict_name.h"
 
 namespace ts {
 
@@ -31,45 +32,90 @@ std::optional<std::uint32_t> pageIdFromFileName(std::string_view name) {
     return static_cast<std::uint32_t>(id);
 }
 
+namespace {
+
+// A folder, a dangling link or an unreadable file is still a page, empty.
+std::string readPageBytes(const std::filesystem::path& file) {
+    try {
+        return readFile(file);
+    } catch (const CommandError&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+std::string readPageText(const std::filesystem::path& file) {
+    std::string content = readPageBytes(file);
+    if (!isValidUtf8(content)) content.clear();
+    return content;
+}
+
+namespace {
+
+// The page a conflict copy copies, when `name` is a conflict copy of a page file.
+std::optional<std::pair<std::uint32_t, std::string>> pageCopy(std::string_view name) {
+    const auto copy = conflictCopyOf(name);
+    if (!copy) return std::nullopt;
+    const auto of = pageIdFromFileName(copy->original);
+    if (!of) return std::nullopt;
+    return std::pair{*of, copy->tag};
+}
+
+}  // namespace
+
 Json loadPages(const std::filesystem::path& boardsDir) {
     struct Page {
         std::uint32_t id;
         std::string content;
         bool notUtf8 = false;
         std::optional<std::string> shiftJis;
+        std::optional<std::pair<std::uint32_t, std::string>> copy;
     };
     std::vector<Page> pages;
     for (const DirEntry& entry : listFolder(boardsDir)) {
-        const auto id = pageIdFromFileName(entry.name);
+        auto copy = pageCopy(entry.name);
+        const auto id = copy ? std::optional(conflictCopyPageId(entry.name)) : pageIdFromFileName(entry.name);
         if (!id) continue;
-        std::string content;
-        try {
-            content = readFile(boardsDir / entry.name);
-        } catch (const CommandError&) {
-            // A folder, a dangling link or an unreadable file: still a page, empty.
-        }
+        std::string content = readPageBytes(boardsDir / entry.name);
         if (isValidUtf8(content)) {
-            pages.push_back({*id, std::move(content)});
+            pages.push_back({*id, std::move(content), false, std::nullopt, std::move(copy)});
             continue;
         }
         // Shown read-only by the document, so nothing is saved over it.
-        pages.push_back({*id, "", true, decodeShiftJis(content)});
+        pages.push_back({*id, "", true, decodeShiftJis(content), std::move(copy)});
     }
-    if (pages.empty()) pages.push_back({1, ""});
+    if (pages.empty()) pages.push_back({1, "", false, std::nullopt, std::nullopt});
     std::stable_sort(pages.begin(), pages.end(), [](const Page& a, const Page& b) { return a.id < b.id; });
     Json out = Json::array();
     for (Page& page : pages) {
         Json element{{"id", page.id}, {"content", std::move(page.content)}};
         if (page.notUtf8) element["notUtf8"] = true;
         if (page.shiftJis) element["shiftJis"] = std::move(*page.shiftJis);
+        if (page.copy) {
+            element["copyOf"] = page.copy->first;
+            element["copyTag"] = page.copy->second;
+        }
         out.push_back(std::move(element));
     }
     return out;
 }
 
+std::filesystem::path pageFile(const std::filesystem::path& boardsDir, std::uint32_t id) {
+    const std::filesystem::path plain = boardsDir / pageFileName(id);
+    if (nameTaken(plain)) return plain;
+    try {
+        for (const DirEntry& entry : listFolder(boardsDir))
+            if (pageCopy(entry.name) && conflictCopyPageId(entry.name) == id) return boardsDir / entry.name;
+    } catch (const CommandError&) {
+        // No folder to list: the page is the plain file.
+    }
+    return plain;
+}
+
 std::string convertPageToUtf8(const std::filesystem::path& boardsDir, const std::filesystem::path& trashDir,
                               std::uint32_t id) {
-    const std::filesystem::path file = boardsDir / pageFileName(id);
+    const std::filesystem::path file = pageFile(boardsDir, id);
     const std::string bytes = readFile(file);
     if (isValidUtf8(bytes)) return bytes;
     const auto text = decodeShiftJis(bytes);

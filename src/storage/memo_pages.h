@@ -18,13 +18,24 @@ std::string pageFileName(std::uint32_t id);
 // digits (leading zeros allowed) up to 4294967295, ".md"; case-sensitive.
 std::optional<std::uint32_t> pageIdFromFileName(std::string_view name);
 
+// A page file's text as the pages are loaded: "" for a file that cannot be
+// read, is not UTF-8 or is not there.
+std::string readPageText(const std::filesystem::path& file);
+
 // Every page file of the folder as {id, content}, ascending by id and stable
 // for equal ids. A page that cannot be read or is not UTF-8 has content "";
 // one that is not UTF-8 also carries `notUtf8` true and, when its bytes read
 // cleanly as Shift_JIS (code page 932), that text as `shiftJis`.
-// A folder without pages gives the single page {id 1, content ""}, which is
-// not created. Throws CommandError when the folder cannot be listed.
+// A sync engine's conflict copy of a page file is a page too, under its own
+// id (conflictCopyPageId), with `copyOf` (the copied page's id) and `copyTag`
+// (the engine's tag) besides. A folder without pages gives the single page
+// {id 1, content ""}, which is not created. Throws CommandError when the
+// folder cannot be listed.
 Json loadPages(const std::filesystem::path& boardsDir);
+
+// The file that holds page `id`: "board-{id}.md", or the conflict copy that
+// goes by that id when only such a copy is there.
+std::filesystem::path pageFile(const std::filesystem::path& boardsDir, std::uint32_t id);
 
 // Rewrites the page as UTF-8 from Shift_JIS, after copying the original into
 // `trashDir` as "board-{id}.md" (or "{n}-board-{id}.md"); answers the text. A

@@ -12,6 +12,8 @@
 #include "storage/file_ops.h"
 #include "storage/memo_pages.h"
 #include "storage/path_text.h"
+#include "storage/unchanged_check.h"
+#include "storage/yaml_document.h"
 
 namespace ts {
 namespace fs = std::filesystem;
@@ -47,34 +49,49 @@ void deletePage(const fs::path& file) {
     if (::unlink(file.c_str()) != 0) throwOsError(errno);
 }
 
+// What the caller last read or wrote (unchanged_check.h); a page's is its text.
+const ArgSpec kExpected{"expected", ArgType::Any, true};
+
+// Writes `bytes` and tells `known` what the file now holds.
+void writeKnown(KnownFiles* known, const fs::path& file, const std::string& bytes) {
+    writeFileAtomic(file, bytes);
+    if (known) known->wrote(file, bytes);
+}
+
 }  // namespace
 
-void registerStorageCommands(CommandRegistry& registry, BaseDir baseDir) {
+void registerStorageCommands(CommandRegistry& registry, BaseDir baseDir, KnownFiles* known) {
     registry.add({"load_boards", {}, Runs::UI, [baseDir](const Args&) {
                       return loadPages(prepare(baseDir).data / "boards");
                   }});
-    registry.add({"save_board", {{"id", ArgType::Id}, {"content", ArgType::String}}, Runs::UI,
-                  [baseDir](const Args& a) {
-                      const fs::path file = prepare(baseDir).data / "boards" / pageFileName(a.id("id"));
-                      writeFileAtomic(file, a.str("content"));
+    registry.add({"save_board", {{"id", ArgType::Id}, {"content", ArgType::String}, {"expected", ArgType::String, true}},
+                  Runs::UI, [baseDir, known](const Args& a) {
+                      const fs::path file = pageFile(prepare(baseDir).data / "boards", a.id("id"));
+                      if (a.has("expected")) requirePageUnchanged(file, a.str("expected"));
+                      writeKnown(known, file, a.str("content"));
                       return Json();
                   }});
-    registry.add({"convert_page_encoding", {{"id", ArgType::Id}}, Runs::UI, [baseDir](const Args& a) {
-                      const fs::path data = prepare(baseDir).data;
-                      return Json(convertPageToUtf8(data / "boards", data / "photos" / "_deleted", a.id("id")));
+    registry.add({"convert_page_encoding", {{"id", ArgType::Id}}, Runs::UI, [baseDir, known](const Args& a) {
+                      const fs::path boards = prepare(baseDir).data / "boards";
+                      std::string text = convertPageToUtf8(boards, boards.parent_path() / "photos" / "_deleted", a.id("id"));
+                      if (known) known->wrote(pageFile(boards, a.id("id")), text);
+                      return Json(std::move(text));
                   }});
-    registry.add({"delete_board", {{"id", ArgType::Id}}, Runs::UI, [baseDir](const Args& a) {
-                      deletePage(StorageDirs::resolve(baseDir).data / "boards" / pageFileName(a.id("id")));
+    registry.add({"delete_board", {{"id", ArgType::Id}}, Runs::UI, [baseDir, known](const Args& a) {
+                      const fs::path file = pageFile(StorageDirs::resolve(baseDir).data / "boards", a.id("id"));
+                      deletePage(file);
+                      if (known) known->removed(file);
                       return Json();
                   }});
     for (const YamlDocument& doc : kDocuments) {
         registry.add({std::string("load_") + doc.noun, {}, Runs::UI, [baseDir, doc](const Args&) {
                           return loadYamlDocument(doc.file(prepare(baseDir)), doc.whenMissing);
                       }});
-        registry.add({std::string("save_") + doc.noun, {{doc.argument, ArgType::Any}}, Runs::UI,
-                      [baseDir, doc](const Args& a) {
-                          const StorageDirs dirs = prepare(baseDir);
-                          saveYamlDocument(doc.file(dirs), a.value(doc.argument));
+        registry.add({std::string("save_") + doc.noun, {{doc.argument, ArgType::Any}, kExpected}, Runs::UI,
+                      [baseDir, doc, known](const Args& a) {
+                          const fs::path file = doc.file(prepare(baseDir));
+                          if (a.has("expected")) requireDocumentUnchanged(file, doc.whenMissing, a.value("expected"));
+                          writeKnown(known, file, toYaml(a.value(doc.argument)));
                           return Json();
                       }});
     }

@@ -23,20 +23,21 @@ struct AppCommands : ::testing::Test {
 TEST_F(AppCommands, TheStorageAndPhotoCommandsAreThereAsDeclared) {
     struct Declared {
         const char* name;
-        std::vector<std::pair<const char*, ArgType>> args;
+        std::vector<ArgSpec> args;
     };
     const Declared declared[] = {
         {"load_boards", {}},
-        {"save_board", {{"id", ArgType::Id}, {"content", ArgType::String}}},
+        // The saves take `expected`, what the caller last read or wrote, when it has it.
+        {"save_board", {{"id", ArgType::Id}, {"content", ArgType::String}, {"expected", ArgType::String, true}}},
         {"delete_board", {{"id", ArgType::Id}}},
         {"load_tasks", {}},
-        {"save_tasks", {{"tasks", ArgType::Any}}},
+        {"save_tasks", {{"tasks", ArgType::Any}, {"expected", ArgType::Any, true}}},
         {"load_config", {}},
-        {"save_config", {{"config", ArgType::Any}}},
+        {"save_config", {{"config", ArgType::Any}, {"expected", ArgType::Any, true}}},
         {"load_memo_index", {}},
-        {"save_memo_index", {{"index", ArgType::Any}}},
+        {"save_memo_index", {{"index", ArgType::Any}, {"expected", ArgType::Any, true}}},
         {"load_ai_sessions", {}},
-        {"save_ai_sessions", {{"sessions", ArgType::Any}}},
+        {"save_ai_sessions", {{"sessions", ArgType::Any}, {"expected", ArgType::Any, true}}},
         {"get_data_dir", {}},
         {"list_photos", {{"memoId", ArgType::Id}}},
         {"photo_paths", {{"memoId", ArgType::Id}}},
@@ -53,9 +54,9 @@ TEST_F(AppCommands, TheStorageAndPhotoCommandsAreThereAsDeclared) {
         EXPECT_EQ(command->runs, Runs::UI) << d.name;
         ASSERT_EQ(command->args.size(), d.args.size()) << d.name;
         for (std::size_t i = 0; i < d.args.size(); ++i) {
-            EXPECT_EQ(command->args[i].name, d.args[i].first) << d.name;
-            EXPECT_EQ(command->args[i].type, d.args[i].second) << d.name;
-            EXPECT_FALSE(command->args[i].optional) << d.name;
+            EXPECT_EQ(command->args[i].name, d.args[i].name) << d.name;
+            EXPECT_EQ(command->args[i].type, d.args[i].type) << d.name;
+            EXPECT_EQ(command->args[i].optional, d.args[i].optional) << d.name;
         }
     }
 }

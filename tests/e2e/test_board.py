@@ -9,6 +9,7 @@ names and each builds on the page the earlier ones left.
 """
 import base64
 import os
+import re
 import subprocess
 import tempfile
 import unittest
@@ -162,10 +163,13 @@ class Board(unittest.TestCase):
                     text = f.read()
             except FileNotFoundError:
                 return False
-            return "フォルダ 2" in text and "activeMemoId: 2" in text
+            active = re.search(r"^activeMemoId: (\d+)$", text, re.M)
+            # New ids are random (two machines must not pick the same one), never the next count.
+            return "フォルダ 2" in text and active and active.group(1) != "1" and active.group(1) != "2" and active.group(1)
 
-        p.wait(indexed, timeout=15, what="the new folder and page in index.yaml")
-        p.wait(lambda: os.path.exists(os.path.join(p.data_dir, "boards", "board-2.md")), what="board-2.md")
+        new_id = p.wait(indexed, timeout=15, what="the new folder and page in index.yaml")
+        page = f"board-{new_id}.md"
+        p.wait(lambda: os.path.exists(os.path.join(p.data_dir, "boards", page)), what=page)
         p.find_xpath("//button[normalize-space()='フォルダ']").click()
         p.gone(".folder-panel")
 

@@ -40,6 +40,7 @@ export function BoardView() {
   const activeMemoId = useApp((s) => s.activeMemoId);
   const activeFolderId = useApp((s) => s.activeFolderId);
   const tasks = useApp((s) => s.tasks);
+  const notice = useApp((s) => s.notice);
 
   const [panelOpen, setPanelOpen] = useState(false);
   const [findOpen, setFindOpen] = useState(false);
@@ -205,6 +206,11 @@ export function BoardView() {
           onOpen={setViewing}
           onAskRemove={setConfirming}
         />
+        {notice && (
+          <button type="button" class="board-notice" role="status" title="閉じる" onClick={appStore.clearNotice}>
+            {notice}
+          </button>
+        )}
         {confirmed && (
           <PhotoConfirm
             onRemove={() => {

@@ -10,6 +10,9 @@ export interface BoardPage {
   notUtf8?: boolean;
   /** Its text, when the bytes read cleanly as Shift_JIS. */
   shiftJis?: string;
+  /** On a sync engine's conflict copy: the id of the page it copies, and the engine's tag. */
+  copyOf?: number;
+  copyTag?: string;
 }
 
 export interface ImageFile {
@@ -25,18 +28,33 @@ export interface PaneBounds {
   height: number;
 }
 
+/**
+ * The back end's refusal of a save whose `expected` no longer matches the
+ * file: another program changed it since it was last read or written.
+ */
+export const CHANGED_ON_DISK = 'ファイルがほかで変更されていたため、保存しませんでした。';
+export const isChangedOnDisk = (thrown: unknown) => thrown === CHANGED_ON_DISK;
+
+/** The save arguments, with `expected` only when known (null and absent mean "write regardless"). */
+const saving = (args: Record<string, unknown>, expected: unknown) =>
+  expected === undefined || expected === null ? args : { ...args, expected };
+
 // Storage documents. The loads answer what is stored, unchecked: the store checks shapes.
+// Each save takes what the caller last read or wrote as `expected`.
 export const loadBoards = () => invoke<BoardPage[]>('load_boards');
-export const saveBoard = (id: number, content: string) => invoke<null>('save_board', { id, content });
+export const saveBoard = (id: number, content: string, expected?: string) =>
+  invoke<null>('save_board', saving({ id, content }, expected));
 export const deleteBoard = (id: number) => invoke<null>('delete_board', { id });
 /** Rewrites a Shift_JIS page as UTF-8, the original kept in the trash; answers the text. */
 export const convertPageEncoding = (id: number) => invoke<string>('convert_page_encoding', { id });
 export const loadTasks = () => invoke<unknown>('load_tasks');
-export const saveTasks = (tasks: unknown) => invoke<null>('save_tasks', { tasks });
+export const saveTasks = (tasks: unknown, expected?: unknown) => invoke<null>('save_tasks', saving({ tasks }, expected));
 export const loadConfig = () => invoke<unknown>('load_config');
-export const saveConfig = (config: unknown) => invoke<null>('save_config', { config });
+export const saveConfig = (config: unknown, expected?: unknown) =>
+  invoke<null>('save_config', saving({ config }, expected));
 export const loadMemoIndex = () => invoke<unknown>('load_memo_index');
-export const saveMemoIndex = (index: unknown) => invoke<null>('save_memo_index', { index });
+export const saveMemoIndex = (index: unknown, expected?: unknown) =>
+  invoke<null>('save_memo_index', saving({ index }, expected));
 export const loadAiSessions = () => invoke<unknown>('load_ai_sessions');
 export const saveAiSessions = (sessions: unknown) => invoke<null>('save_ai_sessions', { sessions });
 export const getDataDir = () => invoke<string>('get_data_dir');

@@ -36,21 +36,29 @@ export const onAiDelta = (handler: (text: string) => void): Unlisten =>
 
 export const onAiDone = (handler: () => void): Unlisten => listen('ai:done', () => handler());
 
+/** A stored file that this program did not write changed (another program, another machine). */
+export interface DataChange {
+  kind: 'tasks' | 'config' | 'index' | 'page' | 'photos';
+  /** The page id, for 'page' and 'photos'. */
+  id?: number;
+}
+
+const DATA_KINDS: ReadonlyArray<DataChange['kind']> = ['tasks', 'config', 'index', 'page', 'photos'];
+
+export const onDataChanged = (handler: (change: DataChange) => void): Unlisten =>
+  listen('data:changed', (payload) => {
+    const { kind, id } = (payload ?? {}) as { kind?: unknown; id?: unknown };
+    if (!DATA_KINDS.includes(kind as DataChange['kind'])) return;
+    const paged = kind === 'page' || kind === 'photos';
+    if (paged && !isPageId(id)) return;
+    handler(paged ? { kind: kind as DataChange['kind'], id: id as number } : { kind: kind as DataChange['kind'] });
+  });
+
 export const onTasksChanged = (handler: () => void): Unlisten => listen('data:tasks-changed', () => handler());
 
 export const onMemoChanged = (handler: (id: number) => void): Unlisten =>
   listen('data:memo-changed', (payload) => {
     if (isPageId(payload)) handler(payload);
-  });
-
-export type DataKind = 'tasks' | 'config' | 'index' | 'page' | 'photos';
-const DATA_KINDS: readonly DataKind[] = ['tasks', 'config', 'index', 'page', 'photos'];
-
-/** A stored file changed outside the program; `id` names the page for 'page' and 'photos'. */
-export const onDataChanged = (handler: (kind: DataKind, id?: number) => void): Unlisten =>
-  listen('data:changed', (payload) => {
-    const { kind, id } = (payload ?? {}) as { kind?: unknown; id?: unknown };
-    if (DATA_KINDS.includes(kind as DataKind)) handler(kind as DataKind, isPageId(id) ? id : undefined);
   });
 
 /** The own window gained (true) or lost (false) focus; sent to this document only. */

@@ -23,12 +23,7 @@ export function wireFrame(store: AppStore, frame: CollapseController): () => voi
     whileLoaded = [
       onTasksChanged(() => void store.syncTasksFromDisk()),
       onMemoChanged((id) => void store.syncMemoFromDisk(id)),
-      // A file changed outside the program: the task list is read again, and
-      // settings that could not be read get another try.
-      onDataChanged((kind) => {
-        if (kind === 'tasks') void store.syncTasksFromDisk();
-        if (kind === 'config') void store.rereadConfig();
-      }),
+      onDataChanged((change) => void store.syncFromDisk(change)),
       onWindowFocus((focused) => {
         if (!focused) frame.windowBlurred();
       }),

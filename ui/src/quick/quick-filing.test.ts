@@ -145,3 +145,23 @@ describe('filing as a memo line', () => {
     },
   );
 });
+
+describe('a file changed elsewhere between the read and the write', () => {
+  type Case = [string, string, (fake: FakeBridge) => void, (text: string) => Promise<string | null>, (fake: FakeBridge) => unknown, unknown];
+  it.each<Case>([
+    ['a task', 'save_tasks', (f) => void (f.docs.tasks = [{ id: 'there', title: 'よそ', done: false, order: 1 }]),
+      (t) => fileAsTask(t, deps), (f) => (f.docs.tasks as Array<{ title: string }>).map((x) => x.title), ['よそ', '牛乳']],
+    ['a memo line', 'save_board', (f) => void f.docs.boards.set(1, 'よそで書いた'),
+      (t) => fileAsMemoLine(t), (f) => f.docs.boards.get(1), 'よそで書いた\n牛乳'],
+  ])('%s: the save is refused, the file read again and written with both', async (_, save, elsewhere, file, stored, expected) => {
+    const fake = start({ tasks: [], boards: { 1: '' }, memoIndex: { activeMemoId: 1 } });
+    fake.hold(save);
+    const filing = file('牛乳');
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    elsewhere(fake);
+    fake.release(save);
+    expect(await filing).toBeNull();
+    expect(stored(fake)).toEqual(expected);
+    expect(fake.callsOf(save)).toHaveLength(2);
+  });
+});

@@ -8,6 +8,7 @@
 import * as commands from '../bridge/commands';
 import { emitMemoChanged, emitTasksChanged } from '../bridge/events';
 import { parseTaskPhrase, type ParsedTask } from '../phrase';
+import { checkedSave } from '../store/checked-save';
 import { appendLine } from '../store/page-append';
 import { faultText, readFault } from '../store/read-fault';
 
@@ -66,21 +67,31 @@ function pageText(pages: unknown, id: number): string {
 export async function fileAsTask(text: string, deps: FilingDeps = defaultDeps): Promise<string | null> {
   const parsed = parseTaskPhrase(text, deps.now());
   if (parsed.title.trim() === '') return EMPTY_TEXT;
-  let loaded: unknown;
-  try {
-    loaded = await commands.loadTasks();
-  } catch (thrown) {
-    // A hand edit the reader stopped at is named with its file and line; any
-    // other failure is reported as a failed filing.
-    const fault = readFault('tasks', thrown);
-    if (fault.line === null) throw thrown;
-    return faultText(fault);
-  }
-  // Whatever else the file holds is the user's: it is never replaced by a one-task list.
-  if (loaded !== null && !Array.isArray(loaded)) return TASKS_NOT_A_LIST;
-  const list = Array.isArray(loaded) ? loaded : [];
-  const task = newTask(parsed, deps.uuid(), nextOrder(list));
-  await commands.saveTasks([...list, task]);
+  const id = deps.uuid();
+  // Read, add and write with what was read as `expected`: a change made
+  // elsewhere in between is read again rather than written over.
+  let refusal: string | null = null;
+  await checkedSave(async () => {
+    let loaded: unknown;
+    try {
+      loaded = await commands.loadTasks();
+    } catch (thrown) {
+      // A hand edit the reader stopped at is named with its file and line; any
+      // other failure is reported as a failed filing.
+      const fault = readFault('tasks', thrown);
+      if (fault.line === null) throw thrown;
+      refusal = faultText(fault);
+      return;
+    }
+    // Whatever else the file holds is the user's: it is never replaced by a one-task list.
+    if (loaded !== null && !Array.isArray(loaded)) {
+      refusal = TASKS_NOT_A_LIST;
+      return;
+    }
+    const list = Array.isArray(loaded) ? loaded : [];
+    await commands.saveTasks([...list, newTask(parsed, id, nextOrder(list))], loaded);
+  }, async () => {});
+  if (refusal !== null) return refusal;
   await emitTasksChanged();
   return null;
 }
@@ -88,13 +99,20 @@ export async function fileAsTask(text: string, deps: FilingDeps = defaultDeps): 
 export async function fileAsMemoLine(text: string): Promise<string | null> {
   const line = text.trim();
   if (line === '') return EMPTY_TEXT;
-  const [index, pages] = await Promise.all([commands.loadMemoIndex(), commands.loadBoards()]);
-  const id = targetPage(index, pages);
+  let id: number | null = null;
+  let notUtf8 = false;
+  await checkedSave(async () => {
+    const [index, pages] = await Promise.all([commands.loadMemoIndex(), commands.loadBoards()]);
+    id = targetPage(index, pages);
+    if (id === null) return;
+    // A page that is not UTF-8 would lose what it holds.
+    notUtf8 = Array.isArray(pages) && pages.some((p) => (p as commands.BoardPage | null)?.id === id && p.notUtf8 === true);
+    if (notUtf8) return;
+    const old = pageText(pages, id);
+    await commands.saveBoard(id, appendLine(old, line), old);
+  }, async () => {});
   if (id === null) return NO_MEMO;
-  if (Array.isArray(pages) && pages.some((p) => (p as commands.BoardPage | null)?.id === id && p.notUtf8 === true)) {
-    return PAGE_NOT_UTF8;
-  }
-  await commands.saveBoard(id, appendLine(pageText(pages, id), line));
+  if (notUtf8) return PAGE_NOT_UTF8;
   await emitMemoChanged(id);
   return null;
 }

@@ -3,6 +3,7 @@ import type { FakeFiles } from '../testing/fake-bridge';
 import { startStore, useFakeClock } from '../testing/store-harness';
 import type { AppStore } from './app-store';
 import { failureText } from './failure-text';
+import { FRESH_ID_LOW } from './fresh-id';
 
 const start = (files: FakeFiles = {}) => startStore(files, { settle: true });
 
@@ -25,7 +26,8 @@ describe('delayed saves', () => {
     await vi.advanceTimersByTimeAsync(459);
     expect(fake.callsOf('save_board')).toEqual([]);
     await vi.advanceTimersByTimeAsync(1);
-    expect(fake.callsOf('save_board')).toEqual([{ id: 1, content: 'あいうえおかきくけこ' }]);
+    // `expected` is what the file held: the back end refuses to write over anything else.
+    expect(fake.callsOf('save_board')).toEqual([{ id: 1, content: 'あいうえおかきくけこ', expected: '' }]);
   });
 
   it('keeps one timer per kind, each with its own delay and the value current when it fires', async () => {
@@ -115,12 +117,15 @@ describe('memos and folders', () => {
   it('adds a memo to a folder, writes its empty page at once and the index later', async () => {
     const { fake, store, state } = await start({ memoIndex: memoIndex([[1, 1, 4], [3, 2, 9]]) });
     store.addMemo(2);
-    expect(state().memos.at(-1)).toEqual({ id: 4, name: 'メモ 2', folderId: 2, order: 10, content: '' });
-    expect(state()).toMatchObject({ activeMemoId: 4, activeFolderId: 2 });
+    // A new id comes from the range two machines cannot both pick from (fresh-id.ts).
+    const id = state().activeMemoId;
+    expect(id).toBeGreaterThanOrEqual(FRESH_ID_LOW);
+    expect(state().memos.at(-1)).toEqual({ id, name: 'メモ 2', folderId: 2, order: 10, content: '' });
+    expect(state()).toMatchObject({ activeMemoId: id, activeFolderId: 2 });
     await vi.advanceTimersByTimeAsync(0);
-    expect(fake.callsOf('save_board')).toEqual([{ id: 4, content: '' }]);
+    expect(fake.callsOf('save_board')).toEqual([{ id, content: '' }]);
     await vi.advanceTimersByTimeAsync(300);
-    expect(fake.docs.memoIndex).toMatchObject({ activeMemoId: 4, memos: [{ id: 1 }, { id: 3 }, { id: 4 }] });
+    expect(fake.docs.memoIndex).toMatchObject({ activeMemoId: id, memos: [{ id: 1 }, { id: 3 }, { id }] });
   });
 
   it.each([
@@ -165,8 +170,11 @@ describe('memos and folders', () => {
     const { store, state } = await start();
     store.addFolder();
     store.addFolder('  旅行 ');
-    expect(state().folders).toEqual([{ id: 1, name: 'メモ' }, { id: 2, name: 'フォルダ 2' }, { id: 3, name: '旅行' }]);
-    expect(state()).toMatchObject({ activeFolderId: 3, activeMemoId: 1 });
+    const [, second, third] = state().folders;
+    expect(state().folders).toEqual([{ id: 1, name: 'メモ' }, { id: second.id, name: 'フォルダ 2' }, { id: third.id, name: '旅行' }]);
+    expect(new Set([1, second.id, third.id]).size).toBe(3);
+    expect(Math.min(second.id, third.id)).toBeGreaterThanOrEqual(FRESH_ID_LOW);
+    expect(state()).toMatchObject({ activeFolderId: third.id, activeMemoId: 1 });
   });
 
   it('steps through the active folder by order, round both ends', async () => {

@@ -84,15 +84,17 @@ describe('a page from disk', () => {
     expect(state().memos[0].content).toBe('abc\nクイック');
   });
 
-  it('leaves a pending edit alone when the disk changed in another way, or the load fails', async () => {
+  it('merges a pending edit with another change on disk by lines; a failed load changes nothing', async () => {
     const { fake, store, state } = await start({ boards: { 1: 'a\nb' } });
     store.setMemoContent('a\nb\nc');
     fake.docs.boards.set(1, 'a\nX\nd');
     await store.syncMemoFromDisk(1);
     fake.fail('load_boards', 'boom');
     await store.syncMemoFromDisk(1);
-    expect(state().memos[0].content).toBe('a\nb\nc');
+    expect(state().memos[0].content).toBe('a\nX\nd\nc');
     expect(state().storageError).toBeNull();
+    await vi.advanceTimersByTimeAsync(500);
+    expect(fake.docs.boards.get(1)).toBe('a\nX\nd\nc');
   });
 
   it('a keystroke made while the page is being read is not overwritten', async () => {

@@ -82,3 +82,18 @@ describe('tasks changed on disk while this window has unsaved changes', () => {
     expect(state().tasks.map((x) => [x.id, x.done])).toEqual([['a', false], ['b', true], ['q', false]]);
   });
 });
+
+describe('a task list from another machine, made while this one wrote its own', () => {
+  it('keeps the toggle written here and the task added there', async () => {
+    const { fake, store, state } = await startStore({ tasks: STORED }, { settle: true });
+    store.toggleTask('a');
+    await vi.advanceTimersByTimeAsync(300);
+    // The other machine's list grew from the one read at start, not from this write.
+    fake.docs.tasks = [...STORED, task('there', { order: 3 })];
+    await store.syncTasksFromDisk();
+    expect(state().tasks.map((x) => [x.id, x.done])).toEqual([['a', true], ['b', false], ['there', false]]);
+    // The file lacks the toggle: it is written again.
+    await vi.advanceTimersByTimeAsync(300);
+    expect(diskTasks(fake).map((x) => [x.id, x.done])).toEqual([['a', true], ['b', false], ['there', false]]);
+  });
+});

@@ -6,10 +6,20 @@
 // and report through `storageError`. Only `init`, the two synchronisations and
 // `flushPendingSaves` can be awaited.
 import * as commands from '../bridge/commands';
+import type { DataChange } from '../bridge/events';
+import { checkedSave } from './checked-save';
+import { mergeConfig } from './config-merge';
+import { conflictNotice, conflictPageName } from './conflict-names';
+import { mergeCopies } from './copy-merge';
 import { createStore, type Store } from './create-store';
 import { failureText, loadFailedText, saveFailedText } from './failure-text';
+import { freshId } from './fresh-id';
+import { mergeIndex } from './index-merge';
 import * as memoOps from './memo-ops';
 import { appendLine, appendedLines } from './page-append';
+import { storedPages } from './page-adoption';
+import { pageFromDisk } from './page-from-disk';
+import { remember, type SeenText } from './page-history';
 import { purgeCompleted } from './purge';
 import { faultText, readFault, notListFault, type DocumentKind, type ReadFault } from './read-fault';
 import { readConfig, readTaskList, storedTaskList, type Originals } from './read-records';
@@ -17,6 +27,7 @@ import { initialState, type AiSession, type AppState, type Config, type Mode, ty
 import { createSaveQueue } from './save-queue';
 import * as sessionOps from './session-ops';
 import { buildStartupState } from './startup-load';
+import { holdsChangesHere, rememberList, taskBase } from './task-base';
 import * as taskOps from './task-ops';
 
 /** A page is written this long after its last change, every other document after DOCUMENT_DELAY_MS. */
@@ -63,6 +74,9 @@ export interface AppStore extends Store<AppState> {
   syncMemoFromDisk(id: number): Promise<void>;
   /** Rewrites a page that is Shift_JIS as UTF-8 (the original goes to the trash) and makes it editable. */
   convertPage(id: number): Promise<void>;
+  /** Brings in a change another program made to a stored file ("data:changed"). */
+  syncFromDisk(change: DataChange): Promise<void>;
+  clearNotice(): void;
   /** Writes every pending save now (the program is quitting); resolves when all have answered. */
   flushPendingSaves(): Promise<void>;
 }
@@ -76,7 +90,7 @@ const KEY_KIND: Record<DocumentKey, DocumentKind> = {
   'ai-sessions': 'sessions',
 };
 
-const newId = () => crypto.randomUUID();
+const newTaskId = () => crypto.randomUUID();
 
 const pageKey = (id: number) => `board-${id}`;
 
@@ -87,9 +101,21 @@ export function createAppStore(): AppStore {
   // What each page file holds as far as this window knows: read at start,
   // written by this store, or taken from disk by a synchronisation.
   let diskText = new Map<number, string>();
-  // The task list the file holds as far as this window knows, on the same
-  // terms; a synchronisation merges against it so unsaved changes survive.
-  let diskTasks: Task[] = [];
+  // The task lists this window has read or written, newest last; a
+  // synchronisation merges against one of them (task-base.ts), so unsaved
+  // changes survive.
+  let taskLists: Task[][] = [];
+  const knowTasks = (list: Task[]) => void (taskLists = rememberList(taskLists, list));
+  // The documents as the files hold them as far as this window knows, sent
+  // with every save so that the back end refuses to write over a change
+  // this window has not merged yet.
+  const diskDocs: { tasks: unknown; config: unknown; index: unknown } = { tasks: undefined, config: undefined, index: undefined };
+  // Per page, the versions seen; and the sync engine's conflict copies (copy
+  // id → page id), with those already merged or present at start.
+  const history = new Map<number, SeenText[]>();
+  const seeText = (id: number, text: string, own: boolean) => history.set(id, remember(history.get(id) ?? [], text, own));
+  const copies = new Map<number, number>();
+  const settledCopies = new Set<number>();
   // The stored values replaced when tasks were read, written back while unchanged.
   let taskOriginals = new Map<string, Originals>();
 
@@ -113,19 +139,45 @@ export function createAppStore(): AppStore {
   const pageWritable = (id: number) => get().unreadablePages[id] === undefined;
 
   const writePage = (id: number): Promise<void> | undefined => {
-    const memo = get().memos.find((m) => m.id === id);
-    if (!memo || !writable() || !pageWritable(id)) return undefined;
-    const content = memo.content;
-    return report(commands.saveBoard(id, content).then(() => void diskText.set(id, content)));
+    if (!get().memos.some((m) => m.id === id) || !writable() || !pageWritable(id)) return undefined;
+    const save = async () => {
+      const memo = get().memos.find((m) => m.id === id);
+      if (!memo) return;
+      const content = memo.content;
+      await commands.saveBoard(id, content, diskText.get(id));
+      diskText.set(id, content);
+      seeText(id, content, true);
+    };
+    return report(checkedSave(save, () => app.syncMemoFromDisk(id)));
   };
 
   const documentWrites: Record<DocumentKey, () => Promise<void>> = {
-    'memo-index': () => report(commands.saveMemoIndex(memoOps.buildMemoIndex(get()))),
-    tasks: () => {
-      const tasks = get().tasks;
-      return report(commands.saveTasks(storedTaskList(tasks, taskOriginals)).then(() => void (diskTasks = tasks)));
-    },
-    config: () => report(commands.saveConfig(get().config)),
+    'memo-index': () =>
+      report(
+        checkedSave(async () => {
+          const index = memoOps.buildMemoIndex(get());
+          await commands.saveMemoIndex(index, diskDocs.index);
+          diskDocs.index = index;
+        }, syncIndex),
+      ),
+    tasks: () =>
+      report(
+        checkedSave(async () => {
+          const tasks = get().tasks;
+          const stored = storedTaskList(tasks, taskOriginals);
+          await commands.saveTasks(stored, diskDocs.tasks);
+          knowTasks(tasks);
+          diskDocs.tasks = stored;
+        }, () => app.syncTasksFromDisk()),
+      ),
+    config: () =>
+      report(
+        checkedSave(async () => {
+          const config = get().config;
+          await commands.saveConfig(config, diskDocs.config);
+          diskDocs.config = config;
+        }, syncConfig),
+      ),
     'ai-sessions': () => report(commands.saveAiSessions(get().aiSessions)),
   };
 
@@ -154,8 +206,84 @@ export function createAppStore(): AppStore {
     scheduleDocument('ai-sessions');
   };
 
+  // A new page or folder id (fresh-id.ts), taken by no page and no folder.
+  const newId = () => freshId([...get().memos, ...get().folders]);
+
   const setPageText = (id: number, content: string) =>
     set({ memos: get().memos.map((m) => (m.id === id ? { ...m, content } : m)) });
+
+  // Both sides changed the same lines of a page: the other version becomes a
+  // page of its own beside it, written at once.
+  const keepConflict = (id: number, text: string) => {
+    const memo = get().memos.find((m) => m.id === id);
+    if (!memo) return;
+    const copy = {
+      id: newId(),
+      name: conflictPageName(memo.name),
+      folderId: memo.folderId,
+      order: get().memos.reduce((max, m) => Math.max(max, m.order), 0) + 1,
+      content: text,
+    };
+    set({ memos: [...get().memos, copy], notice: conflictNotice(memo.name) });
+    void writePage(copy.id);
+    scheduleDocument('memo-index');
+  };
+
+  const syncIndex = async () => {
+    let answers: [unknown, unknown];
+    try {
+      answers = await Promise.all([commands.loadMemoIndex(), commands.loadBoards()]);
+    } catch {
+      return;
+    }
+    const [index, boards] = answers;
+    const pages = storedPages(boards);
+    for (const page of pages) if (page.copyOf !== undefined) copies.set(page.id, page.copyOf);
+    const keep = (id: number) => id === get().activeMemoId || queue.isPending(pageKey(id));
+    const merged = mergeIndex(diskDocs.index, get(), index, pages, keep);
+    diskDocs.index = index;
+    if (!merged) return;
+    for (const id of merged.removed) {
+      queue.cancel(pageKey(id));
+      diskText.delete(id);
+    }
+    for (const page of pages) {
+      if (diskText.has(page.id)) continue;
+      diskText.set(page.id, page.content);
+      seeText(page.id, page.content, false);
+    }
+    set(merged.slice);
+    applyCopies();
+  };
+
+  // Conflict copies that can be merged into their page now are, and the page is written.
+  const applyCopies = () => {
+    const result = mergeCopies(get().memos, copies, settledCopies, (id) => history.get(id) ?? []);
+    for (const id of result.settled) settledCopies.add(id);
+    for (const [id, text] of result.pages) {
+      setPageText(id, text);
+      if (writable()) queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id));
+    }
+  };
+
+  const syncConfig = async () => {
+    let disk: unknown;
+    try {
+      disk = await commands.loadConfig();
+    } catch (thrown) {
+      if (!readable('config')) setFault('config', readFault('config', thrown));
+      return;
+    }
+    if (readable('config')) {
+      set({ config: readConfig(mergeConfig(diskDocs.config, get().config, disk)) });
+    } else {
+      // Nothing could change here while the file was unreadable: take it whole.
+      const config = readConfig(disk);
+      set({ config, mode: config.mode });
+      setFault('config', null);
+    }
+    diskDocs.config = disk;
+  };
 
   const app: AppStore = {
     ...store,
@@ -184,11 +312,15 @@ export function createAppStore(): AppStore {
         readFaults[kinds[i - 2]] = readFault(kinds[i - 2], s.reason);
         return undefined;
       });
-      const result = buildStartupState({ boards, tasks, config, sessions, index, dataDir }, get(), Date.now(), newId);
+      const result = buildStartupState({ boards, tasks, config, sessions, index, dataDir }, get(), Date.now(), newTaskId);
       if (result.tasksFault) readFaults.tasks = result.tasksFault;
       diskText = result.pages;
-      diskTasks = result.state.tasks;
       taskOriginals = result.taskOriginals;
+      for (const [id, text] of result.pages) seeText(id, text, false);
+      // Copies already there at start were seen before, or are left to the user.
+      for (const page of storedPages(boards)) if (page.copyOf !== undefined) settledCopies.add(page.id);
+      knowTasks(result.state.tasks);
+      Object.assign(diskDocs, { tasks, config, index });
       // The tasks view tells of its own file; the others go to the banner.
       const other = (['config', 'index', 'sessions'] as const).map((k) => readFaults[k]).find(Boolean);
       set({ ...result.state, readFaults, loaded: true, storageError: other ? faultText(other) : null });
@@ -226,7 +358,8 @@ export function createAppStore(): AppStore {
     nextMemo: (step) => void applyMemos(memoOps.nextMemo(get(), step)),
 
     addMemo(folderId) {
-      if (applyMemos(memoOps.addMemo(get(), folderId))) void writePage(get().activeMemoId);
+      if (applyMemos(memoOps.addMemo(get(), newId(), folderId)))
+        void writePage(get().activeMemoId);
     },
 
     removeMemo(id) {
@@ -240,7 +373,7 @@ export function createAppStore(): AppStore {
     },
 
     renameMemo: (id, name) => void applyMemos(memoOps.renameMemo(get(), id, name)),
-    addFolder: (name) => void applyMemos(memoOps.addFolder(get(), name)),
+    addFolder: (name) => void applyMemos(memoOps.addFolder(get(), newId(), name)),
     renameFolder: (id, name) => void applyMemos(memoOps.renameFolder(get(), id, name)),
     removeFolder: (id) => void applyMemos(memoOps.removeFolder(get(), id)),
     switchFolder: (id) => void applyMemos(memoOps.switchFolder(get(), id)),
@@ -292,37 +425,31 @@ export function createAppStore(): AppStore {
         setFault('tasks', readFault('tasks', thrown));
         return;
       }
-      const read = readTaskList(answer, newId);
+      const read = readTaskList(answer, newTaskId);
       if (!read) {
         setFault('tasks', notListFault('tasks'));
         return;
       }
       if (readable('tasks')) {
-        set({ tasks: taskOps.mergeFromDisk(read.tasks, get().tasks, diskTasks, Date.now()) });
+        const base = taskBase(taskLists, get().tasks, read.tasks) ?? [];
+        const tasks = taskOps.mergeFromDisk(read.tasks, get().tasks, base, Date.now());
+        set({ tasks });
         for (const [id, replaced] of read.originals) taskOriginals.set(id, replaced);
+        // A change made here that the file lacks (it came from another
+        // machine's list, made at the same time) has to reach the file.
+        if (holdsChangesHere(tasks, read.tasks, base)) scheduleDocument('tasks');
       } else {
         // Nothing could change here while the file was unreadable: take it whole.
         set({ tasks: purgeCompleted(read.tasks, Date.now()) });
         taskOriginals = read.originals;
         setFault('tasks', null);
       }
-      diskTasks = read.tasks;
+      knowTasks(read.tasks);
+      diskDocs.tasks = answer;
       if (read.repaired) scheduleDocument('tasks');
     },
 
-    async rereadConfig() {
-      if (readable('config')) return;
-      let answer: unknown;
-      try {
-        answer = await commands.loadConfig();
-      } catch (thrown) {
-        setFault('config', readFault('config', thrown));
-        return;
-      }
-      const config = readConfig(answer);
-      set({ config, mode: config.mode });
-      setFault('config', null);
-    },
+    rereadConfig: () => (readable('config') ? Promise.resolve() : syncConfig()),
 
     async syncMemoFromDisk(id) {
       let pages: commands.BoardPage[];
@@ -333,25 +460,33 @@ export function createAppStore(): AppStore {
       }
       const page = pages.filter((p) => p.id === id).pop();
       const memo = get().memos.find((m) => m.id === id);
-      if (!page || !memo) return;
+      if (!memo) return;
+      if (!page) {
+        // The file went: the text stays in the editor, and its next save writes it back.
+        diskText.delete(id);
+        return;
+      }
       if (page.notUtf8 === true || !pageWritable(id)) {
         // Still not UTF-8, or made UTF-8 by hand since: either way the file has the say.
         const { [id]: _was, ...others } = get().unreadablePages;
         set({ unreadablePages: page.notUtf8 === true ? { ...others, [id]: { shiftJis: page.shiftJis ?? null } } : others });
         if (page.notUtf8 === true) return;
       }
-      if (!queue.isPending(pageKey(id))) {
-        diskText.set(id, page.content);
-        setPageText(id, page.content);
-        return;
-      }
-      // An edit here is still unwritten. Lines the quick window appended to
-      // the text this window knows are appended here too, so the pending
-      // write keeps them; any other change on disk is left to that write.
-      const lines = appendedLines(diskText.get(id) ?? '', page.content);
-      if (lines === null) return;
+      const base = diskText.get(id) ?? '';
       diskText.set(id, page.content);
-      setPageText(id, appendLine(memo.content, lines));
+      seeText(id, page.content, false);
+      // Lines appended to the known text (the quick window's way) follow the
+      // shown text; any other change is merged by lines.
+      const lines = appendedLines(base, page.content);
+      const outcome =
+        lines !== null && memo.content !== base
+          ? { content: appendLine(memo.content, lines), conflict: null }
+          : pageFromDisk(base, memo.content, page.content);
+      setPageText(id, outcome.content);
+      if (outcome.conflict !== null) keepConflict(id, outcome.conflict);
+      if (outcome.content !== page.content && !queue.isPending(pageKey(id)))
+        queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id));
+      applyCopies();
     },
 
     async convertPage(id) {
@@ -364,9 +499,22 @@ export function createAppStore(): AppStore {
       }
       const { [id]: _converted, ...others } = get().unreadablePages;
       diskText.set(id, text);
+      seeText(id, text, true);
       set({ unreadablePages: others });
       setPageText(id, text);
     },
+
+    async syncFromDisk(change) {
+      if (change.kind === 'tasks') await app.syncTasksFromDisk();
+      else if (change.kind === 'config') await syncConfig();
+      else if (change.kind === 'index') await syncIndex();
+      else if (change.kind === 'page' && change.id !== undefined) {
+        if (get().memos.some((m) => m.id === change.id)) await app.syncMemoFromDisk(change.id);
+        else await syncIndex();
+      }
+    },
+
+    clearNotice: () => set({ notice: null }),
 
     flushPendingSaves: () => queue.flushAll(),
   };

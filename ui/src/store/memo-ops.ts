@@ -1,7 +1,7 @@
 // The memo and folder operations as pure functions: each answers the new
 // slice of state, or null when the operation changes nothing (unknown id,
 // blank name, a limit reached).
-import { largestId, MAX_FOLDERS, MAX_MEMOS, type AppState, type Memo, type MemoIndex } from './records';
+import { MAX_FOLDERS, MAX_MEMOS, type AppState, type Memo, type MemoIndex } from './records';
 
 export type MemoSlice = Pick<AppState, 'folders' | 'memos' | 'activeMemoId' | 'activeFolderId'>;
 
@@ -22,11 +22,12 @@ export function nextMemo(s: MemoSlice, step: number): MemoSlice | null {
   return switchMemo(s, list[position].id);
 }
 
-export function addMemo(s: MemoSlice, folderId?: number): MemoSlice | null {
+/** `id` is the new memo's id, chosen by the caller (fresh-id.ts). */
+export function addMemo(s: MemoSlice, id: number, folderId?: number): MemoSlice | null {
   if (s.memos.length >= MAX_MEMOS) return null;
   const folder = folderId ?? s.activeFolderId;
   const memo: Memo = {
-    id: largestId(s.memos) + 1,
+    id,
     name: `メモ ${s.memos.filter((m) => m.folderId === folder).length + 1}`,
     folderId: folder,
     order: s.memos.reduce((max, m) => Math.max(max, m.order), 0) + 1,
@@ -51,10 +52,11 @@ export function renameMemo(s: MemoSlice, id: number, name: string): MemoSlice | 
   return { ...s, memos: s.memos.map((m) => (m.id === id ? { ...m, name: trimmed } : m)) };
 }
 
-export function addFolder(s: MemoSlice, name?: string): MemoSlice | null {
+/** `id` is the new folder's id, chosen by the caller (fresh-id.ts). */
+export function addFolder(s: MemoSlice, id: number, name?: string): MemoSlice | null {
   if (s.folders.length >= MAX_FOLDERS) return null;
   const folder = {
-    id: largestId(s.folders) + 1,
+    id,
     name: name?.trim() || `フォルダ ${s.folders.length + 1}`,
   };
   return { ...s, folders: [...s.folders, folder], activeFolderId: folder.id };

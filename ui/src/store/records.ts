@@ -120,6 +120,8 @@ export interface AppState {
   unreadablePages: Record<number, { shiftJis: string | null }>;
   /** A place another view asked to show (a search result); taken by the view that shows it, never stored. */
   reveal: RevealRequest | null;
+  /** A message for the board's notice line (a page kept in two versions); never stored. */
+  notice: string | null;
 }
 
 /** A range of a page's text to select, or a task to bring into view; a new object for every request. */
@@ -145,6 +147,7 @@ export function initialState(): AppState {
     readFaults: {},
     unreadablePages: {},
     reveal: null,
+    notice: null,
   };
 }
 

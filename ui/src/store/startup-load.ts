@@ -2,6 +2,7 @@
 // settings over their defaults, the purged task list, the memo pages matched
 // with the memo index (or the index rebuilt from the pages) and the sessions.
 import { derivedTitle } from './derived-title';
+import { adoptPages, storedPages, type StoredPage } from './page-adoption';
 import { purgeCompleted } from './purge';
 import { notListFault, type ReadFault } from './read-fault';
 import { readConfig, readFolders, readTaskList, type Originals } from './read-records';
@@ -46,18 +47,7 @@ export interface StartupResult {
 const isObject = (value: unknown): value is Record<string, unknown> =>
   value !== null && typeof value === 'object' && !Array.isArray(value);
 
-interface Page {
-  id: number;
-  content: string;
-}
-
-/** The page list as the back end answers it: never empty. */
-function pageList(answer: unknown): Page[] {
-  const pages = (Array.isArray(answer) ? answer : [])
-    .filter((p): p is Record<string, unknown> => isObject(p) && typeof p.id === 'number')
-    .map((p) => ({ id: p.id as number, content: typeof p.content === 'string' ? p.content : '' }));
-  return pages.length ? pages : [{ id: 1, content: '' }];
-}
+type Page = StoredPage;
 
 /** The pages whose files are not UTF-8, by id (for a repeated id the later page wins). */
 export function unreadablePages(answer: unknown): AppState['unreadablePages'] {
@@ -73,20 +63,8 @@ export function unreadablePages(answer: unknown): AppState['unreadablePages'] {
 function memosFromIndex(index: Record<string, unknown>, folders: Folder[], pages: Page[], text: Map<number, string>): Memo[] {
   const listed = (Array.isArray(index.memos) ? index.memos : []).filter(isObject) as unknown as Memo[];
   const memos: Memo[] = listed.map((entry) => ({ ...entry, content: text.get(entry.id) ?? '' }));
-  const known = new Set(memos.map((m) => m.id));
-  // Pages the index does not list go to the first folder.
-  for (const page of pages) {
-    if (known.has(page.id)) continue;
-    known.add(page.id);
-    memos.push({
-      id: page.id,
-      name: derivedTitle(page.content) || 'メモ',
-      folderId: folders[0].id,
-      order: memos.length + 1,
-      content: text.get(page.id) ?? '',
-    });
-  }
-  return memos;
+  // Pages the index does not list go to the first folder (conflict copies beside their page).
+  return adoptPages(memos, folders, pages.map((p) => ({ ...p, content: text.get(p.id) ?? '' })));
 }
 
 function memosFromPages(pages: Page[], text: Map<number, string>): Memo[] {
@@ -115,7 +93,7 @@ export function buildStartupState(
   const read = readTaskList(answers.tasks, newId);
   const tasks = purgeCompleted(read?.tasks ?? [], now);
 
-  const pages = pageList(answers.boards);
+  const pages = storedPages(answers.boards);
   // For a repeated id the later page wins.
   const text = new Map(pages.map((p) => [p.id, p.content] as const));
 

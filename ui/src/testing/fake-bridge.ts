@@ -123,6 +123,23 @@ function checkArgs(name: string, specs: ArgSpec[], args: Record<string, unknown>
   return null;
 }
 
+/** The back end's refusal of a save whose `expected` is not what the file holds (the same text as the real one). */
+const CHANGED_ON_DISK = 'ファイルがほかで変更されていたため、保存しませんでした。';
+
+/** A JSON value with its object keys sorted: equal values, equal texts. */
+function canonical(value: unknown): string {
+  if (Array.isArray(value)) return `[${value.map(canonical).join(',')}]`;
+  if (value !== null && typeof value === 'object')
+    return `{${Object.keys(value).sort().map((k) => `${JSON.stringify(k)}:${canonical((value as Record<string, unknown>)[k])}`).join(',')}}`;
+  return JSON.stringify(value) ?? 'null';
+}
+
+/** Throws the refusal unless `expected` was left out or equals what is stored. */
+function requireUnchanged(args: Record<string, unknown>, stored: unknown) {
+  if (args.expected !== undefined && args.expected !== null && canonical(args.expected) !== canonical(stored))
+    throw CHANGED_ON_DISK;
+}
+
 /** What crossing the channel does to a value: a JSON round trip. */
 function wire<T>(value: T): T {
   return value === undefined ? (null as T) : JSON.parse(JSON.stringify(value));
@@ -194,17 +211,27 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
       docs.boards.set(id, text);
       return text;
     }],
-    save_board: [[['id', 'id'], ['content', 'string']], (a) => {
+    save_board: [[['id', 'id'], ['content', 'string'], ['expected', 'string', true]], (a) => {
+      requireUnchanged(a, docs.boards.get(a.id as number) ?? '');
       docs.notUtf8.delete(a.id as number);
       docs.boards.set(a.id as number, a.content as string);
     }],
     delete_board: [[['id', 'id']], (a) => void docs.boards.delete(a.id as number)],
     load_tasks: [[], () => docs.tasks ?? []],
-    save_tasks: [[['tasks', 'any']], (a) => void (docs.tasks = a.tasks)],
+    save_tasks: [[['tasks', 'any'], ['expected', 'any', true]], (a) => {
+      requireUnchanged(a, docs.tasks ?? []);
+      docs.tasks = a.tasks;
+    }],
     load_config: [[], () => docs.config ?? {}],
-    save_config: [[['config', 'any']], (a) => void (docs.config = a.config)],
+    save_config: [[['config', 'any'], ['expected', 'any', true]], (a) => {
+      requireUnchanged(a, docs.config ?? {});
+      docs.config = a.config;
+    }],
     load_memo_index: [[], () => docs.memoIndex ?? null],
-    save_memo_index: [[['index', 'any']], (a) => void (docs.memoIndex = a.index)],
+    save_memo_index: [[['index', 'any'], ['expected', 'any', true]], (a) => {
+      requireUnchanged(a, docs.memoIndex ?? null);
+      docs.memoIndex = a.index;
+    }],
     load_ai_sessions: [[], () => docs.aiSessions ?? []],
     save_ai_sessions: [[['sessions', 'any']], (a) => void (docs.aiSessions = a.sessions)],
     get_data_dir: [[], () => dataDir],

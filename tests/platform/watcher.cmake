@@ -1,0 +1,2 @@
+tessarindo_test(watcher_test ${CMAKE_CURRENT_LIST_DIR}/gio_file_watcher_test.cc)
+target_link_libraries(watcher_test PRIVATE tessarindo_watcher)

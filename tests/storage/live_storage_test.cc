@@ -1,0 +1,159 @@
+// The storage side of keeping files live: saves that refuse to write over a
+// change not seen, sync engines' conflict copies, which file a change
+// belongs to, and what the program knows it wrote.
+#include <gtest/gtest.h>
+
+#include "storage/command_fixture.h"
+#include "storage/data_change.h"
+#include "storage/known_files.h"
+#include "storage/sync_conflict_name.h"
+#include "storage/task_conflict_copies.h"
+#include "storage/unchanged_check.h"
+
+namespace ts {
+namespace {
+namespace fs = std::filesystem;
+using test::namesIn;
+using test::readBytes;
+using test::writeBytes;
+
+struct LiveStorage : test::CommandFixture {
+    KnownFiles known;
+    LiveStorage() {
+        registry = CommandRegistry();
+        registerStorageCommands(registry, [this] { return base; }, &known);
+    }
+};
+
+TEST_F(LiveStorage, ASaveWithExpectedWritesOnlyOverWhatTheCallerKnew) {
+    writeBytes(base / "boards/board-3.md", "a\nb");
+    const Json refused = std::string("error: ") + kChangedOnDisk;
+    struct Case {
+        const char* what;
+        std::string command;
+        Json args;
+        Json answer;
+    };
+    const Case cases[] = {
+        {"page as read", "save_board", {{"id", 3}, {"content", "x"}, {"expected", "a\nb"}}, nullptr},
+        {"page changed since", "save_board", {{"id", 3}, {"content", "y"}, {"expected", "a\nb"}}, refused},
+        {"no file counts as an empty page", "save_board", {{"id", 4}, {"content", "n"}, {"expected", ""}}, nullptr},
+        {"no expected writes regardless", "save_board", {{"id", 3}, {"content", "z"}}, nullptr},
+        {"tasks as read (none stored)", "save_tasks", {{"tasks", {{{"id", "a"}}}}, {"expected", Json::array()}}, nullptr},
+        {"tasks changed since", "save_tasks", {{"tasks", Json::array()}, {"expected", Json::array()}}, refused},
+        {"tasks by value, not by text", "save_tasks", {{"tasks", Json::array()}, {"expected", {{{"id", "a"}}}}}, nullptr},
+        {"config changed since", "save_config", {{"config", Json::object()}, {"expected", {{"theme", "dark"}}}}, refused},
+    };
+    for (const Case& c : cases) EXPECT_EQ(call(c.command, c.args), c.answer) << c.what;
+    EXPECT_EQ(readBytes(base / "boards/board-3.md"), "z");
+    EXPECT_EQ(readBytes(base / "boards/board-4.md"), "n");
+    EXPECT_EQ(call("save_board", {{"id", 3}, {"content", "q"}, {"expected", 7}}),
+              "error: invalid args `expected` for command `save_board`: invalid type: integer `7`, expected a string");
+}
+
+TEST_F(LiveStorage, AYamlFileThatDoesNotParseIsNotOverwrittenUnseen) {
+    writeBytes(base / "tasks.yaml", "- id: [unclosed\n");
+    EXPECT_EQ(call("save_tasks", {{"tasks", Json::array()}, {"expected", Json::array()}}), Json(std::string("error: ") + kChangedOnDisk));
+    EXPECT_EQ(readBytes(base / "tasks.yaml"), "- id: [unclosed\n");
+}
+
+TEST_F(LiveStorage, ConflictCopiesOfPagesArePagesOfTheirOwnAndKeepTheirFile) {
+    const std::string copy = "board-6.sync-conflict-20261216-101010-ABCDEFG.md";
+    writeBytes(base / "boards/board-6.md", "mine");
+    writeBytes(base / "boards" / copy, "theirs");
+    const std::uint32_t id = conflictCopyPageId(copy);
+    EXPECT_EQ(call("load_boards"), Json::parse(R"([{"id": 6, "content": "mine"}, {"id": )" + std::to_string(id) +
+                                               R"(, "content": "theirs", "copyOf": 6, "copyTag": "sync-conflict-20261216-101010-ABCDEFG"}])"));
+    // Edited as a page, it is written where it is; nothing else appears.
+    EXPECT_EQ(call("save_board", {{"id", id}, {"content", "theirs, edited"}, {"expected", "theirs"}}), nullptr);
+    EXPECT_EQ(readBytes(base / "boards" / copy), "theirs, edited");
+    EXPECT_EQ(namesIn(base / "boards"), (std::set<std::string>{"board-6.md", copy}));
+}
+
+TEST(SyncConflictName, TellsCopiesFromOtherFiles) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> original;
+        std::string tag;
+    };
+    const Case cases[] = {
+        {"board-6.sync-conflict-20261216-101010-ABCDEFG.md", "board-6.md", "sync-conflict-20261216-101010-ABCDEFG"},
+        {"tasks.sync-conflict-20261216-101010-ABCDEFG.yaml", "tasks.yaml", "sync-conflict-20261216-101010-ABCDEFG"},
+        {"board-6.sync-conflict-A.sync-conflict-B.md", "board-6.md", "sync-conflict-A"},
+        {"noext.sync-conflict-20261216-101010-X", "noext", "sync-conflict-20261216-101010-X"},
+        {"board-6.md", std::nullopt, ""},
+        {".sync-conflict-1.md", std::nullopt, ""},
+        {"board-6.sync-conflict-.md", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        const auto found = conflictCopyOf(c.name);
+        EXPECT_EQ(found ? std::optional(found->original) : std::nullopt, c.original) << c.name;
+        if (found) {
+            EXPECT_EQ(found->tag, c.tag) << c.name;
+        }
+    }
+    const std::uint32_t id = conflictCopyPageId("board-6.sync-conflict-20261216-101010-ABCDEFG.md");
+    EXPECT_GE(id, 1u << 24);
+    EXPECT_EQ(id, conflictCopyPageId("board-6.sync-conflict-20261216-101010-ABCDEFG.md"));
+    EXPECT_NE(id, conflictCopyPageId("board-6.sync-conflict-20261216-101011-ABCDEFG.md"));
+}
+
+TEST(DataChange, NamesTheDocumentAChangedFileBelongsTo) {
+    const StorageDirs dirs{"/b", "/d"};
+    struct Case {
+        const char* file;
+        std::optional<DataChange> change;
+        bool folder = false, tasksCopy = false;
+    };
+    const Case cases[] = {
+        {"/d/tasks.yaml", DataChange{"tasks", {}}},
+        {"/b/config.yaml", DataChange{"config", {}}},
+        {"/d/boards/index.yaml", DataChange{"index", {}}},
+        {"/d/boards/board-12.md", DataChange{"page", 12}},
+        {"/d/boards/board-6.sync-conflict-20261216-101010-ABCDEFG.md", DataChange{"index", {}}},
+        {"/d/photos/memo-4/a.jpg", DataChange{"photos", 4}},
+        {"/d/photos/memo-4", DataChange{"photos", 4}, true},
+        {"/d/photos", std::nullopt, true},
+        {"/d/tasks.sync-conflict-20261216-101010-ABCDEFG.yaml", std::nullopt, false, true},
+        {"/d/boards/.board-12.md.k3j4h5g6.tmp", std::nullopt},
+        {"/d/boards/.syncthing.board-12.md.tmp", std::nullopt},
+        {"/d/ai/sessions.yaml", std::nullopt},
+        {"/d/config.yaml", std::nullopt},
+        {"/d/boards/notes.txt", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const ChangedFile got = classifyChangedFile(dirs, c.file);
+        EXPECT_EQ(got.change, c.change) << c.file;
+        EXPECT_EQ(got.folder, c.folder) << c.file;
+        EXPECT_EQ(got.tasksCopy, c.tasksCopy) << c.file;
+    }
+}
+
+TEST(KnownFiles, ReportsOnlyContentItDoesNotKnow) {
+    KnownFiles known;
+    known.wrote("/d/x", "one");
+    EXPECT_FALSE(known.changed("/d/./x", std::string_view("one")));
+    EXPECT_TRUE(known.changed("/d/x", std::string_view("two")));
+    EXPECT_FALSE(known.changed("/d/x", std::string_view("two")));
+    known.removed("/d/x");
+    EXPECT_FALSE(known.changed("/d/x", std::nullopt));
+    EXPECT_TRUE(known.changed("/d/y", std::nullopt));
+}
+
+TEST(TaskConflictCopies, AddTheMissingTasksThenGoToTheTrash) {
+    test::TempDir temp;
+    const fs::path data = temp / "d";
+    const std::string copy = "tasks.sync-conflict-20261216-101010-ABCDEFG.yaml";
+    writeBytes(data / "tasks.yaml", "- id: a\n  title: here\n");
+    writeBytes(data / copy, "- id: a\n  title: there (same id)\n- id: b\n  title: only there\n");
+    writeBytes(data / "tasks.sync-conflict-20261216-101011-BROKEN.yaml", "- [unclosed\n");
+    EXPECT_TRUE(absorbTaskConflictCopies(data));
+    EXPECT_EQ(readBytes(data / "tasks.yaml"), "- id: a\n  title: here\n- id: b\n  title: only there\n");
+    EXPECT_EQ(namesIn(data / "photos/_deleted"), (std::set<std::string>{copy}));
+    // The unreadable copy stays for the user; nothing more to add.
+    EXPECT_TRUE(namesIn(data).count("tasks.sync-conflict-20261216-101011-BROKEN.yaml"));
+    EXPECT_FALSE(absorbTaskConflictCopies(data));
+}
+
+}  // namespace
+}  // namespace ts

@@ -1,0 +1,20 @@
+// Ids for new pages and folders. Two machines that share the data folder
+// through a sync engine add pages while apart; counting up from the largest
+// id would give both the same "board-{id}.md". A random id from a range of
+// about four billion makes that as good as impossible, stays an unsigned
+// 32-bit integer as the files and the index expect, and leaves the small ids
+// that existing pages and folders have alone.
+
+export const FRESH_ID_LOW = 2 ** 24;
+const SPAN = 2 ** 32 - FRESH_ID_LOW;
+
+/** A random id in [2^24, 2^32) that none of `taken` has. */
+export function freshId(taken: ReadonlyArray<{ id: number }>, random: () => number = Math.random): number {
+  const used = new Set(taken.map((item) => item.id));
+  // Bounded: with at most a few hundred ids taken, the first draw is free but for a freak.
+  for (let attempt = 0; attempt < 64; attempt++) {
+    const id = FRESH_ID_LOW + Math.floor(random() * SPAN);
+    if (!used.has(id)) return id;
+  }
+  return Math.max(FRESH_ID_LOW, ...used) + 1;
+}
