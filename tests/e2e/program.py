@@ -505,13 +505,14 @@ class Program:
 
 class SharedProgram(unittest.TestCase):
     """One running program for all the tests of a class, started with the
-    class's `config`; each test starts in the main document's frame."""
+    class's `config` and `files`; each test starts in the main document's frame."""
 
     config = {"autoCollapse": False}
+    files = None
 
     @classmethod
     def setUpClass(cls):
-        cls.p = Program(config=cls.config).__enter__()
+        cls.p = Program(config=cls.config, files=cls.files).__enter__()
 
     @classmethod
     def tearDownClass(cls):

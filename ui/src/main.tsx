@@ -7,7 +7,10 @@ import './styles/tokens.css';
 import './styles/global.css';
 import { render } from 'preact';
 import { windowLabel } from './bridge/bridge';
+import { wireFieldUndo } from './frame/field-undo';
 import { MainFrame } from './frame/main-frame';
 import { QuickView } from './quick/quick-view';
 
+// Both documents: every text field answers Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y.
+wireFieldUndo();
 render(windowLabel() === 'quick' ? <QuickView /> : <MainFrame />, document.getElementById('root')!);
