@@ -4,10 +4,12 @@ and drags at points of the document's elements."""
 
 
 def screen_point(p, element, dx=None, dy=None, label="main"):
-    """The screen point `dx`, `dy` CSS pixels into `element` (default: its
-    centre); the windows run at scale 1."""
+    """The screen point `dx`, `dy` CSS pixels into `element` (an element or
+    a CSS selector; default: its centre); the windows run at scale 1."""
     x, y, _, _ = p.window_geometry(label)
-    r = element.rect
+    r = element.rect if not isinstance(element, str) else p.script(
+        "const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+        "return {x: r.x, y: r.y, width: r.width, height: r.height}", element)
     return (round(x + r["x"] + (r["width"] / 2 if dx is None else dx)),
             round(y + r["y"] + (r["height"] / 2 if dy is None else dy)))
 

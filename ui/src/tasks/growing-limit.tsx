@@ -1,32 +1,21 @@
-// Long lists draw a few screenfuls of rows and more as the user scrolls
-// towards the end, so a list of thousands renders and updates like a short
-// one.
-import { useLayoutEffect, useRef, useState } from 'preact/hooks';
+// Long lists draw their first rows at once and the rest a chunk at a time
+// right after, each chunk in a task of its own, so the first paint of a list
+// of thousands stays quick and input is never held up for long. Every row is
+// soon in the document: reachable with Tab and a place to drop a dragged row.
+import { useEffect, useState } from 'preact/hooks';
 
 export const FIRST_ROWS = 30;
-export const MORE_ROWS = 60;
+export const MORE_ROWS = 100;
 
-/** How many rows to draw, and the growth the list's end marker triggers. */
-export function useGrowingLimit(): [number, () => void] {
+/** How many of `total` rows to draw now; grows by itself until all are drawn. */
+export function useGrowingLimit(total: number): number {
   const [limit, setLimit] = useState(FIRST_ROWS);
-  return [limit, () => setLimit((n) => n + MORE_ROWS)];
-}
-
-/** Sits after the drawn rows; asks for more once it comes near the visible part of the list. */
-export function MoreRows({ onNear }: { onNear: () => void }) {
-  const marker = useRef<HTMLDivElement>(null);
-  const near = useRef(onNear);
-  near.current = onNear;
-  useLayoutEffect(() => {
-    const element = marker.current!;
-    const watch = new IntersectionObserver((entries) => entries.some((e) => e.isIntersecting) && near.current(), {
-      root: element.closest('.task-scroll'),
-      rootMargin: '300px 0px',
-    });
-    watch.observe(element);
-    return () => watch.disconnect();
-  }, []);
-  return <div ref={marker} class="more-rows" aria-hidden="true" />;
+  useEffect(() => {
+    if (limit >= total) return undefined;
+    const next = setTimeout(() => setLimit((n) => n + MORE_ROWS), 0);
+    return () => clearTimeout(next);
+  }, [limit, total]);
+  return limit;
 }
 
 /** Spends a budget of `limit` rows over groups in order: each group's `shown` is its share. */

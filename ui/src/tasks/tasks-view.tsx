@@ -8,9 +8,9 @@ import { appStore, useApp } from '../store/app';
 import type { Task } from '../store/records';
 import { runReminders } from './app-reminders';
 import { DueBar, DuePanel } from './due-bar';
-import { NO_PICK, taskFromInput, type Pick } from './due-pick';
+import { clearPick, NO_PICK, taskFromInput, type Pick } from './due-pick';
 import { dueOrder } from './due-sort';
-import { MoreRows, takeAcross, useGrowingLimit } from './growing-limit';
+import { takeAcross, useGrowingLimit } from './growing-limit';
 import { GROUP_LABELS, groupTasks, isOverdue, splitTasks } from './task-groups';
 import { isPlainEnter, TaskRow, type RowActions } from './task-row';
 import { UndoToast } from './undo-toast';
@@ -48,6 +48,9 @@ function useRowActions(setEditing: (e: Editing | null) => void) {
       },
       remove: (id) => appStore.removeTask(id),
       dragStart: (id) => void (dragged.current = id),
+      // A drag given up (Escape, or released where nothing takes it) leaves
+      // nothing behind for a later drop of text or files on a row.
+      dragEnd: () => void (dragged.current = null),
       drop(id) {
         const from = dragged.current;
         dragged.current = null;
@@ -77,15 +80,15 @@ export function TasksView() {
   const { open, done } = useMemo(() => splitTasks(tasks), [tasks]);
   const parse = useMemo(() => parseTaskPhrase(text, now), [text, minute]);
   const overdue = open.filter((t) => isOverdue(t, now)).length;
-  const [openShown, moreOpen] = useGrowingLimit();
-  const [doneShown, moreDone] = useGrowingLimit();
+  const openShown = useGrowingLimit(open.length);
+  const doneShown = useGrowingLimit(doneOpen ? done.length : 0);
 
   const add = () => {
     const task = taskFromInput(text, pick, new Date());
     if (!task) return;
     appStore.addTask(task.title, task.due, task.options);
     setText('');
-    setPick(NO_PICK);
+    setPick(clearPick(pick));
     setPanelOpen(false);
   };
 
@@ -150,7 +153,6 @@ export function TasksView() {
         ) : (
           <ul class="task-list">{open.slice(0, openShown).map((t) => row(t, true))}</ul>
         )}
-        {open.length > openShown && <MoreRows key={openShown} onNear={moreOpen} />}
 
         {done.length > 0 && (
           <section class="done-section">
@@ -158,7 +160,6 @@ export function TasksView() {
               {doneOpen ? '▼' : '▶'} 完了 {done.length} 件<span class="note">(24時間後に自動アーカイブ)</span>
             </button>
             {doneOpen && <ul class="task-list">{done.slice(0, doneShown).map((t) => row(t, false))}</ul>}
-            {doneOpen && done.length > doneShown && <MoreRows key={doneShown} onNear={moreDone} />}
           </section>
         )}
 
