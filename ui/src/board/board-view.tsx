@@ -130,10 +130,7 @@ export function BoardView() {
         saved={saved !== ''}
         onFind={() => (findOpen ? setFindOpen(false) : openFind())}
         onTaskify={() => memo && taskify(memo)}
-        onSave={() => {
-          appStore.saveMemoNow();
-          flashSaved('1');
-        }}
+        onSave={() => void appStore.saveMemoNow().then((saved) => saved && flashSaved('1'))}
         onPanel={togglePanel}
       />
       {panelOpen && (

@@ -28,7 +28,8 @@ export interface AppStore extends Store<AppState> {
   setAiDraft(text: string | null): void;
 
   setMemoContent(text: string): void;
-  saveMemoNow(): void;
+  /** Writes the active page now; resolves true once the write succeeded. */
+  saveMemoNow(): Promise<boolean>;
   switchMemo(id: number): void;
   nextMemo(step: number): void;
   addMemo(folderId?: number): void;
@@ -72,24 +73,25 @@ export function createAppStore(): AppStore {
   // terms; a synchronisation merges against it so unsaved changes survive.
   let diskTasks: Task[] = [];
 
-  const report = (write: Promise<unknown>): Promise<void> =>
+  /** Shows the outcome of a write in `storageError`; resolves whether it succeeded. */
+  const report = (write: Promise<unknown>): Promise<boolean> =>
     write.then(
-      () => set({ storageError: null }),
-      (thrown) => set({ storageError: saveFailedText(thrown) }),
+      () => (set({ storageError: null }), true),
+      (thrown) => (set({ storageError: saveFailedText(thrown) }), false),
     );
 
   // Nothing is written before the stored documents were read, so a failed or
   // unfinished start can never overwrite them.
   const writable = () => get().loaded;
 
-  const writePage = (id: number): Promise<void> | undefined => {
+  const writePage = (id: number): Promise<boolean> | undefined => {
     const memo = get().memos.find((m) => m.id === id);
     if (!memo || !writable()) return undefined;
     const content = memo.content;
     return report(commands.saveBoard(id, content).then(() => void diskText.set(id, content)));
   };
 
-  const documentWrites: Record<DocumentKey, () => Promise<void>> = {
+  const documentWrites: Record<DocumentKey, () => Promise<unknown>> = {
     'memo-index': () => report(commands.saveMemoIndex(memoOps.buildMemoIndex(get()))),
     tasks: () => {
       const tasks = get().tasks;
@@ -172,9 +174,7 @@ export function createAppStore(): AppStore {
       if (writable()) queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id));
     },
 
-    saveMemoNow() {
-      void writePage(get().activeMemoId);
-    },
+    saveMemoNow: () => writePage(get().activeMemoId) ?? Promise.resolve(false),
 
     switchMemo: (id) => void applyMemos(memoOps.switchMemo(get(), id)),
     nextMemo: (step) => void applyMemos(memoOps.nextMemo(get(), step)),

@@ -14,6 +14,7 @@ import { takeAcross, useGrowingLimit } from './growing-limit';
 import { GROUP_LABELS, groupTasks, isOverdue, splitTasks } from './task-groups';
 import { isPlainEnter, TaskRow, type RowActions } from './task-row';
 import { UndoToast } from './undo-toast';
+import { useViewMinute } from './view-clock';
 import './tasks.css';
 
 interface Editing {
@@ -75,9 +76,9 @@ export function TasksView() {
   // The view's creation, and from then on every change of the list, schedules the reminders afresh.
   useLayoutEffect(runReminders, []);
 
-  const minute = Math.floor(Date.now() / 60_000);
-  const now = new Date(minute * 60_000);
   const { open, done } = useMemo(() => splitTasks(tasks), [tasks]);
+  const minute = useViewMinute(open);
+  const now = new Date(minute * 60_000);
   const parse = useMemo(() => parseTaskPhrase(text, now), [text, minute]);
   const overdue = open.filter((t) => isOverdue(t, now)).length;
   const openShown = useGrowingLimit(open.length);
