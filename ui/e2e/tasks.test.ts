@@ -328,6 +328,35 @@ describe('TASK mode in Chromium', { timeout: 60_000 }, () => {
     await page.close();
   });
 
+  it('follows the clock past a due time and midnight, and catches up when shown again', async () => {
+    const page = await openTasks([
+      task('会議', 1, { due: '2025-07-09', dueTime: '10:30', allDay: false }),
+      task('買い物', 2, { due: '2025-07-09', allDay: true }),
+    ]);
+    const overdueMarks = () => page.locator('.task-row .due.over').allInnerTexts();
+    expect(await overdueMarks()).toEqual([]);
+    await page.clock.runFor(31 * 60_000);
+    await expect.poll(overdueMarks).toEqual(['期限: 7/9(水) 10:30 (超過)']);
+
+    // Hidden past midnight, it catches up as soon as it is shown.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.clock.runFor(14 * 3_600_000);
+    expect(await overdueMarks()).toHaveLength(1);
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await expect.poll(overdueMarks).toHaveLength(2);
+    await button(page, '今日').click();
+    await dueButton(page).click();
+    const date = page.getByLabel('期限日');
+    expect([await date.inputValue(), await date.getAttribute('min')]).toEqual(['2025-07-10', '2025-07-10']);
+    await page.close();
+  });
+
   it('reminds at the due time with the title as scheduled, also of tasks filed while the view is gone', async () => {
     const page = await openTasks([
       task('歯医者', 1, { due: '2025-07-09', dueTime: '10:01', allDay: false }),
