@@ -5,9 +5,10 @@
 //
 // render: "内容を表示" on the privacy lock creates the views anew; from that
 //   click until the task rows are in the document and laid out (a long
-//   list draws its first rows, and more as it is scrolled).
-// toggle: a click on an open task's check box until the row has left the
-//   open list and the document is laid out again.
+//   list draws its first rows, and the rest in chunks right after).
+// toggle: with every open row drawn (a long list draws its rows in chunks
+//   right after the first ones), a click on an open task's check box until
+//   the row has left the open list and the document is laid out again.
 (async function tasksSpeed(runs) {
   const $ = (selector) => document.querySelector(selector);
   const settle = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 20)));
@@ -39,6 +40,8 @@
     await until(() => $('.lock-show'));
     await settle();
     render.push(await time(() => $('.lock-show').click(), () => $('.tasks-view .task-list .task-row')));
+    const open = Number(/未完了 (\d+) 件/.exec($('.tasks-view .task-summary').textContent)[1]);
+    await until(() => document.querySelectorAll('.tasks-view .task-list .task-row').length === open);
     await settle();
     const row = $('.tasks-view .task-list .task-row');
     const id = row.dataset.id;

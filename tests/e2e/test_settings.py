@@ -1,11 +1,13 @@
 """The settings card in the real program: recording the quick hotkey with a
 real key press, a combination another X client holds, and the login
-autostart entry."""
+autostart entry; the gear, Escape and a click outside put the card away
+(pointer and keys through xdotool, auto-collapse on)."""
 import os
 import time
 import unittest
 
-from program import Program
+import hand
+from program import Program, SharedProgram
 from test_quick import quick_visible, stored
 from x_grab import ALT, CONTROL, HeldKey
 
@@ -80,5 +82,46 @@ class SettingsCard(unittest.TestCase):
         p.wait(lambda: self.chip(p, "ログイン時").text == "自動起動 OFF", what="the chip to turn off")
 
 
+class CardClosing(SharedProgram):
+    config = {"autoCollapse": True, "mode": "tasks"}
+    GEAR = ".title-bar button[aria-label='設定']"
+
+    def setUp(self):
+        self.p.switch("main")
+        self.p.find(".window", timeout=60)
+        hand.rest_on(self.p)
+        self.p.gone(".settings-card")
+
+    def open_card(self):
+        hand.click(self.p, self.p.find(self.GEAR))
+        return self.p.find(".settings-card")
+
+    def test_the_gear_closes_the_card_it_opened(self):
+        p = self.p
+        card = self.open_card()
+        # The hand travels over the card and back up to the gear.
+        p.xdotool("mousemove", *map(str, hand.screen_point(p, card)))
+        hand.click(p, p.find(self.GEAR))
+        p.gone(".settings-card")
+        self.assertEqual(p.find(self.GEAR).attr("aria-expanded"), "false")
+
+    def test_escape_closes_the_card(self):
+        p = self.p
+        self.open_card()
+        p.xdotool("key", "Escape")
+        p.gone(".settings-card")
+
+    def test_a_click_outside_closes_the_card_and_leaving_it_does_not(self):
+        p = self.p
+        card = self.open_card()
+        p.xdotool("mousemove", *map(str, hand.screen_point(p, card)))
+        outside = hand.screen_point(p, p.find(".tasks-view"), dx=20)
+        p.xdotool("mousemove", *map(str, outside))
+        time.sleep(1)  # nothing is to happen; give it the time it would take
+        p.find(".settings-card", timeout=0)
+        p.xdotool("click", "1")
+        p.gone(".settings-card")
+
+
 if __name__ == "__main__":
-    unittest.main()
+    unittest.main(verbosity=2)

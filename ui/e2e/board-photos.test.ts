@@ -178,7 +178,7 @@ describe('photos in Chromium', { timeout: 150_000 }, () => {
     await makeFiles(page, [{ name: 'notes.txt', type: 'text/plain', width: 0, height: 0 }]);
     await drag(page, 'dragover', ['notes.txt']);
     expect(await drag(page, 'drop', ['notes.txt'])).toBe(true);
-    expect(await drag(page, 'drop', [])).toBe(true); // the frame keeps every drop from the web view
+    expect(await drag(page, 'drop', [])).toBe(false); // dragged text keeps the web view's default
     expect(await page.evaluate(() => window.__fake.callsOf('save_photo').length)).toBe(0);
     expect(await page.locator('.photo-strip').count()).toBe(0);
     await page.close();

@@ -313,13 +313,19 @@ describe('main frame in Chromium', { timeout: 60_000 }, () => {
     const page = await harness.open({ files: KEEP_OPEN });
     await page.locator('.title-bar').waitFor();
     const prevented = await page.evaluate(() =>
-      ['dragover', 'drop'].map((type) => {
-        const event = new Event(type, { bubbles: true, cancelable: true });
-        document.querySelector('.surface')!.dispatchEvent(event);
-        return event.defaultPrevented;
+      ['file', 'text'].flatMap((kind) => {
+        const dataTransfer = new DataTransfer();
+        if (kind === 'file') dataTransfer.items.add(new File(['x'], 'a.txt', { type: 'text/plain' }));
+        else dataTransfer.setData('text/plain', 'words');
+        return ['dragover', 'drop'].map((type) => {
+          const event = new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer });
+          document.querySelector('.surface')!.dispatchEvent(event);
+          return event.defaultPrevented;
+        });
       }),
     );
-    expect(prevented).toEqual([true, true]);
+    // Files never reach the web view's default; text keeps it.
+    expect(prevented).toEqual([true, true, false, false]);
     await page.close();
 
     const quick = await harness.open({ label: 'quick' });

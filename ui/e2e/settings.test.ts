@@ -203,12 +203,15 @@ describe('settings card in Chromium', { timeout: 30_000 }, () => {
     await page.close();
   });
 
-  it('closes when the pointer leaves, keeps recording, and resets when the frame collapses', async () => {
+  it('stays when the pointer leaves, closes on a click outside, keeps recording, and resets when the frame collapses', async () => {
     const page = await openSettings();
     await chip(page, 'クイック入力').click();
     const box = (await card(page).boundingBox())!;
     await page.mouse.move(box.x + 20, box.y + 20);
     await page.mouse.move(20, 460);
+    await page.waitForTimeout(300);
+    expect(await card(page).count()).toBe(1);
+    await page.mouse.click(20, 460);
     await card(page).waitFor({ state: 'detached' });
     expect(await page.evaluate(() => window.__overlay)).toEqual([false, true, false]);
 

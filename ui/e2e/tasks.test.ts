@@ -286,16 +286,74 @@ describe('TASK mode in Chromium', { timeout: 60_000 }, () => {
     await page.close();
   });
 
-  it('draws a long list a part at a time, more as it is scrolled', async () => {
-    const page = await openTasks(Array.from({ length: 150 }, (_, i) => task(`t${i + 1}`, i + 1)));
+  it('draws every row of a long list soon after its first ones, in the flat list, the groups and the done section', async () => {
+    const tasks = Array.from({ length: 450 }, (_, i) =>
+      task(`t${i + 1}`, i + 1, i % 3 === 2 ? { done: true, doneAt: '2025-07-09T00:30:00.000Z' } : { due: i % 2 ? '2025-07-20' : undefined }),
+    );
+    const page = await openTasks(tasks);
     const rows = page.locator('.task-list .task-row');
-    await expect.poll(() => rows.count()).toBe(30);
-    expect(await page.locator('.task-summary').innerText()).toContain('未完了 150 件');
-    for (const expected of [90, 150, 150]) {
-      await page.locator('.task-scroll').evaluate((e) => e.scrollTo(0, e.scrollHeight));
-      await expect.poll(() => rows.count()).toBe(Math.min(expected, 150));
-    }
-    expect(await rows.last().locator('.task-title').textContent()).toBe('t150');
+    await page.clock.runFor(100);
+    await expect.poll(() => rows.count()).toBe(300);
+    expect(await rows.last().locator('.task-title').textContent()).toBe('t449');
+    await button(page, 'グループ表示').click();
+    await page.clock.runFor(100);
+    await expect
+      .poll(() =>
+        page.locator('.task-group').evaluateAll((groups) =>
+          groups.map((g) => [Number(g.querySelector('.count')!.textContent), g.querySelectorAll('.task-row').length]),
+        ),
+      )
+      .toEqual([
+        [150, 150],
+        [150, 150],
+      ]);
+    await page.locator('.done-toggle').click();
+    await page.clock.runFor(100);
+    await expect.poll(() => page.locator('.done-section .task-row').count()).toBe(150);
+    await page.close();
+  });
+
+  it('keeps the time last set in the due panel after adding a task', async () => {
+    const page = await openTasks();
+    await button(page, '今日').click();
+    await dueButton(page).click();
+    await button(page, '時間あり').click();
+    await page.getByLabel('期限時刻').fill('18:30');
+    await input(page).fill('会議');
+    await input(page).press('Enter');
+    await waitForFile(page, (t) => t.length === 1);
+    await dueButton(page).click();
+    await button(page, '時間あり').click();
+    expect(await page.getByLabel('期限時刻').inputValue()).toBe('18:30');
+    await page.close();
+  });
+
+  it('follows the clock past a due time and midnight, and catches up when shown again', async () => {
+    const page = await openTasks([
+      task('会議', 1, { due: '2025-07-09', dueTime: '10:30', allDay: false }),
+      task('買い物', 2, { due: '2025-07-09', allDay: true }),
+    ]);
+    const overdueMarks = () => page.locator('.task-row .due.over').allInnerTexts();
+    expect(await overdueMarks()).toEqual([]);
+    await page.clock.runFor(31 * 60_000);
+    await expect.poll(overdueMarks).toEqual(['期限: 7/9(水) 10:30 (超過)']);
+
+    // Hidden past midnight, it catches up as soon as it is shown.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.clock.runFor(14 * 3_600_000);
+    expect(await overdueMarks()).toHaveLength(1);
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await expect.poll(overdueMarks).toHaveLength(2);
+    await button(page, '今日').click();
+    await dueButton(page).click();
+    const date = page.getByLabel('期限日');
+    expect([await date.inputValue(), await date.getAttribute('min')]).toEqual(['2025-07-10', '2025-07-10']);
     await page.close();
   });
 

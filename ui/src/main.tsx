@@ -9,6 +9,10 @@ import './styles/tokens.css';
 import './styles/global.css';
 import { render } from 'preact';
 import { windowLabel } from './bridge/bridge';
+import { wireFieldUndo } from './frame/field-undo';
+
+// Both documents: every text field answers Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y.
+wireFieldUndo();
 
 const root = document.getElementById('root')!;
 if (windowLabel() === 'quick') {

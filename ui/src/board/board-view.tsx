@@ -151,10 +151,7 @@ export function BoardView() {
         saved={saved !== ''}
         onFind={() => (findOpen ? closeFind() : openFind())}
         onTaskify={() => memo && taskify(memo)}
-        onSave={() => {
-          appStore.saveMemoNow();
-          flashSaved('1');
-        }}
+        onSave={() => void appStore.saveMemoNow().then((saved) => saved && flashSaved('1'))}
         onPanel={togglePanel}
       />
       {panelOpen && (

@@ -36,3 +36,19 @@ it('switches the theme attribute live with the setting and stops when unwired', 
   expect(attributes.get('data-theme')).toBe('dark');
   expect([...listeners.keys()]).toEqual([]);
 });
+
+it.each([
+  ['files', ['Files'], true],
+  ['files among other kinds', ['text/uri-list', 'Files'], true],
+  ['text', ['text/plain', 'text/html'], false],
+  ['nothing readable', [], false],
+])('cancels the default of drag-over and drop only for drags that carry files (%s)', async (_what, types, cancelled) => {
+  const { listeners } = stubDocument();
+  const { store } = await startStore();
+  wireDocument(store);
+  for (const type of ['dragover', 'drop']) {
+    const preventDefault = vi.fn();
+    listeners.get(type)!({ dataTransfer: { types }, preventDefault });
+    expect(preventDefault).toHaveBeenCalledTimes(cancelled ? 1 : 0);
+  }
+});

@@ -1,5 +1,6 @@
 // What the main frame does to the whole document: the colour theme on the
 // root element, the keyboard shortcuts, and no file ever opened by a drop.
+import { carriesFiles } from '../photos/image-files';
 import type { AppStore } from '../store/app-store';
 import { shortcutFor } from './keyboard';
 
@@ -18,8 +19,12 @@ export function wireDocument(store: AppStore): () => void {
     if ('mode' in shortcut) store.setMode(shortcut.mode);
     else store.nextMemo(shortcut.step);
   };
-  // Views that take drops handle them themselves; nothing reaches the web view's default.
-  const suppress = (event: DragEvent) => event.preventDefault();
+  // Views that take files handle them themselves; a file dropped anywhere
+  // else must not reach the web view's default. Text keeps its default, so it
+  // can be dragged within a page or into a field.
+  const suppress = (event: DragEvent) => {
+    if (carriesFiles(event.dataTransfer)) event.preventDefault();
+  };
 
   document.addEventListener('keydown', onKey);
   document.addEventListener('dragover', suppress);

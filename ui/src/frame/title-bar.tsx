@@ -1,8 +1,8 @@
 // The title bar: a drag region with the product name and five buttons. It
 // holds the settings card's open state and tells the page whenever that
 // state is shown or changes ("ts:overlay"), so the AI view can step aside.
-import type { ComponentChildren } from 'preact';
-import { useEffect, useState } from 'preact/hooks';
+import type { ComponentChildren, Ref } from 'preact';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import { raiseOverlay } from '../page-events';
 import { appStore, useApp } from '../store/app';
 import { SettingsPanel } from '../settings/settings-panel';
@@ -22,13 +22,15 @@ interface TitleButtonProps {
   label: string;
   pressed?: boolean;
   expanded?: boolean;
+  buttonRef?: Ref<HTMLButtonElement>;
   onClick: () => void;
   children: ComponentChildren;
 }
 
-function TitleButton({ state = 'off', tooltip, label, pressed, expanded, onClick, children }: TitleButtonProps) {
+function TitleButton({ state = 'off', tooltip, label, pressed, expanded, buttonRef, onClick, children }: TitleButtonProps) {
   return (
     <button
+      ref={buttonRef}
       type="button"
       class={`title-button${state === 'off' ? '' : ` is-${state}`}`}
       title={tooltip}
@@ -46,6 +48,7 @@ export function TitleBar({ locked, onToggleLock, onCollapse }: TitleBarProps) {
   const alwaysOnTop = useApp((s) => s.config.alwaysOnTop === true);
   const autoCollapse = useApp((s) => s.config.autoCollapse === true);
   const [settingsOpen, setSettingsOpen] = useState(false);
+  const gear = useRef<HTMLButtonElement>(null);
   useEffect(() => raiseOverlay('settings', settingsOpen), [settingsOpen]);
 
   return (
@@ -91,6 +94,7 @@ export function TitleBar({ locked, onToggleLock, onCollapse }: TitleBarProps) {
         tooltip="設定"
         label="設定"
         expanded={settingsOpen}
+        buttonRef={gear}
         onClick={() => setSettingsOpen(!settingsOpen)}
       >
         <GearIcon />
@@ -98,7 +102,7 @@ export function TitleBar({ locked, onToggleLock, onCollapse }: TitleBarProps) {
       <TitleButton tooltip="パネルを閉じる" label="パネルを閉じる" onClick={onCollapse}>
         <CollapseIcon />
       </TitleButton>
-      <SettingsPanel open={settingsOpen} onClose={() => setSettingsOpen(false)} />
+      <SettingsPanel open={settingsOpen} onClose={() => setSettingsOpen(false)} toggle={gear} />
     </header>
   );
 }

@@ -120,6 +120,37 @@ describe('submitting', () => {
     expect(fake.state.quickHidden).toBe(0);
   });
 
+  it('an opening during the filing keeps the entry busy until the filing ends', async () => {
+    start({ tasks: [] });
+    fake.hold('save_tasks');
+    entry.setText('one');
+    const filing = entry.submit();
+    await settle();
+    entry.open();
+    expect(entry.state.get().busy).toBe(true);
+    entry.setText('two');
+    await entry.submit();
+    expect(fake.callsOf('load_tasks')).toHaveLength(1);
+    fake.release('save_tasks');
+    await filing;
+    expect(entry.state.get()).toMatchObject({ busy: false, text: 'two', flash: '' });
+    await entry.submit();
+    expect((fake.docs.tasks as Array<{ title: string }>).map((t) => t.title)).toEqual(['one', 'two']);
+  });
+
+  it('a filing that fails after a new opening shows why and gives its line back', async () => {
+    start({ tasks: [] });
+    fake.hold('save_tasks');
+    fake.fail('save_tasks', 'disk full');
+    entry.setText('one');
+    const filing = entry.submit();
+    await settle();
+    entry.open();
+    fake.release('save_tasks');
+    await filing;
+    expect(entry.state.get()).toMatchObject({ busy: false, text: 'one', error: '保存できませんでした: disk full' });
+  });
+
   it.each([
     ['blank text closes without writing', '  \u3000', {}, ''],
     ['a date alone is refused and stays for correction', '明日15時', { error: '内容が空です', text: '明日15時' }, null],

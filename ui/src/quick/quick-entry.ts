@@ -48,6 +48,9 @@ const ignore = () => {};
 export function createQuickEntry(deps: QuickEntryDeps = { fileAsTask: (t) => fileAsTask(t), fileAsMemoLine }): QuickEntry {
   const state = createStore<QuickState>({ target: 'task', text: '', flash: '', error: '', busy: false, openings: 0 });
   let hideTimer: ReturnType<typeof setTimeout> | null = null;
+  // A filing reads, changes and writes whole files: a second one must never
+  // run beside it, not even after a new opening.
+  let filing = false;
   // Set once the user picks a target in this opening. The settings answer
   // can arrive after a Tab typed right behind the hotkey; it must not undo it.
   let chosen = false;
@@ -72,7 +75,7 @@ export function createQuickEntry(deps: QuickEntryDeps = { fileAsTask: (t) => fil
       cancelHide();
       chosen = false;
       const opening = state.get().openings + 1;
-      state.set({ text: '', flash: '', error: '', busy: false, openings: opening });
+      state.set({ text: '', flash: '', error: '', busy: filing, openings: opening });
       loadConfig().then((config) => {
         if (chosen || state.get().openings !== opening) return;
         const target = (config as { quickTarget?: unknown } | null)?.quickTarget;
@@ -88,14 +91,18 @@ export function createQuickEntry(deps: QuickEntryDeps = { fileAsTask: (t) => fil
       if (busy) return;
       if (text.trim() === '') return close();
       state.set({ busy: true, error: '' });
-      // A new opening during the filing started a fresh entry; the answer
-      // then belongs to an entry nobody sees any more.
+      filing = true;
+      // A new opening during the filing started a fresh entry: a success is
+      // not confirmed there, a failure still tells and gives the line back.
       const opening = state.get().openings;
       const current = () => state.get().openings === opening;
+      const refused = (error: string) =>
+        state.set(current() || state.get().text !== '' ? { error, busy: false } : { error, busy: false, text });
       try {
         const refusal = await (target === 'task' ? deps.fileAsTask(text) : deps.fileAsMemoLine(text));
-        if (!current()) return;
-        if (refusal !== null) return state.set({ error: refusal, busy: false });
+        filing = false;
+        if (refusal !== null) return refused(refusal);
+        if (!current()) return state.set({ busy: false });
         state.set({ flash: FLASH_TEXT[target], text: '' });
         hideTimer = setTimeout(() => {
           hideTimer = null;
@@ -103,7 +110,8 @@ export function createQuickEntry(deps: QuickEntryDeps = { fileAsTask: (t) => fil
           hideQuick().catch(ignore);
         }, CONFIRM_MS);
       } catch (thrown) {
-        if (current()) state.set({ error: saveFailedText(thrown), busy: false });
+        filing = false;
+        refused(saveFailedText(thrown));
       }
     },
   };

@@ -41,7 +41,8 @@ export function QuickView({ entry: given }: { entry?: QuickEntry } = {}) {
   // the focus as soon as the opening is handled, and once more a little later.
   const focusInput = () => {
     const el = input.current;
-    if (!el) return;
+    // A filing from before the opening still runs: the input waits for it.
+    if (!el || entry.state.get().busy) return;
     el.disabled = false;
     el.focus();
   };

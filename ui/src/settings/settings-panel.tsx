@@ -1,8 +1,10 @@
 // The settings card under the title bar. The title bar owns the open state;
-// the card closes itself through `onClose` when the pointer leaves it. Its
-// own state (autostart, recorder, messages) lives as long as the title bar.
-import type { ComponentChildren } from 'preact';
-import { useEffect, useMemo } from 'preact/hooks';
+// the card closes itself through `onClose` on Escape and on a press outside
+// it and its toggle. Its own state (autostart, recorder, messages) lives as
+// long as the title bar.
+import type { ComponentChildren, RefObject } from 'preact';
+import { useEffect, useMemo, useRef } from 'preact/hooks';
+import { useCardDismissal } from './card-dismissal';
 import { createSettingsController, RECORDING_NOTE } from './settings-state';
 import { HotkeyAvailability } from './hotkey-availability';
 import * as rows from './settings-rows';
@@ -13,6 +15,8 @@ import './settings.css';
 export interface SettingsPanelProps {
   open: boolean;
   onClose: () => void;
+  /** The button that toggles the card: a press on it is not a press outside. */
+  toggle: RefObject<HTMLElement>;
 }
 
 function Row({ label, children, note }: { label: string; children: ComponentChildren; note?: ComponentChildren }) {
@@ -46,7 +50,7 @@ function Chip({ on = false, disabled, tooltip, onClick, children }: ChipProps) {
 const Message = ({ kind, text }: { kind: 'error' | 'note'; text: string }) =>
   text ? <p class={`settings-${kind}`} role={kind === 'error' ? 'alert' : undefined}>{text}</p> : null;
 
-export function SettingsPanel({ open, onClose }: SettingsPanelProps) {
+export function SettingsPanel({ open, onClose, toggle }: SettingsPanelProps) {
   const controller = useMemo(
     () =>
       createSettingsController({
@@ -59,13 +63,15 @@ export function SettingsPanel({ open, onClose }: SettingsPanelProps) {
   const config = useApp((state) => state.config);
   const dataDir = useApp((state) => state.dataDir);
   useEffect(() => controller.setOpen(open), [controller, open]);
+  const card = useRef<HTMLElement>(null);
+  useCardDismissal(open, [card, toggle], onClose);
 
   if (!open) return null;
   const opacity = Number(config.opacity);
   const quickKey = String(config.quickKey);
 
   return (
-    <section class="settings-card" aria-label="設定" onPointerLeave={onClose}>
+    <section ref={card} class="settings-card" aria-label="設定">
       <Row label="テーマ">
         <Chip onClick={() => appStore.setConfig({ theme: rows.nextTheme(config.theme) })}>{rows.themeText(config.theme)}</Chip>
       </Row>

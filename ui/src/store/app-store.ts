@@ -44,7 +44,8 @@ export interface AppStore extends Store<AppState> {
   setReveal(request: RevealRequest | null): void;
 
   setMemoContent(text: string): void;
-  saveMemoNow(): void;
+  /** Writes the active page now; resolves true once the write succeeded. */
+  saveMemoNow(): Promise<boolean>;
   switchMemo(id: number): void;
   nextMemo(step: number): void;
   addMemo(folderId?: number): void;
@@ -119,10 +120,11 @@ export function createAppStore(): AppStore {
   // The stored values replaced when tasks were read, written back while unchanged.
   let taskOriginals = new Map<string, Originals>();
 
-  const report = (write: Promise<unknown>): Promise<void> =>
+  /** Shows the outcome of a write in `storageError`; resolves whether it succeeded. */
+  const report = (write: Promise<unknown>): Promise<boolean> =>
     write.then(
-      () => set({ storageError: null }),
-      (thrown) => set({ storageError: saveFailedText(thrown) }),
+      () => (set({ storageError: null }), true),
+      (thrown) => (set({ storageError: saveFailedText(thrown) }), false),
     );
 
   // Nothing is written before the stored documents were read, so a failed or
@@ -138,7 +140,7 @@ export function createAppStore(): AppStore {
   // A page whose file is not UTF-8 is shown read-only: writing it would replace what it holds.
   const pageWritable = (id: number) => get().unreadablePages[id] === undefined;
 
-  const writePage = (id: number): Promise<void> | undefined => {
+  const writePage = (id: number): Promise<boolean> | undefined => {
     if (!get().memos.some((m) => m.id === id) || !writable() || !pageWritable(id)) return undefined;
     const save = async () => {
       const memo = get().memos.find((m) => m.id === id);
@@ -151,7 +153,7 @@ export function createAppStore(): AppStore {
     return report(checkedSave(save, () => app.syncMemoFromDisk(id)));
   };
 
-  const documentWrites: Record<DocumentKey, () => Promise<void>> = {
+  const documentWrites: Record<DocumentKey, () => Promise<unknown>> = {
     'memo-index': () =>
       report(
         checkedSave(async () => {
@@ -350,9 +352,7 @@ export function createAppStore(): AppStore {
       if (writable()) queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id));
     },
 
-    saveMemoNow() {
-      void writePage(get().activeMemoId);
-    },
+    saveMemoNow: () => writePage(get().activeMemoId) ?? Promise.resolve(false),
 
     switchMemo: (id) => void applyMemos(memoOps.switchMemo(get(), id)),
     nextMemo: (step) => void applyMemos(memoOps.nextMemo(get(), step)),

@@ -1,6 +1,6 @@
 // The due chips, the due button with "解除", and the due panel under them.
 import type { ParsedTask } from '../phrase';
-import { dueButtonLabel, pickChip, pickFromButton, shownDue, type Pick } from './due-pick';
+import { clearPick, dueButtonLabel, pickChip, pickFromButton, shownDue, type Pick } from './due-pick';
 import { chipDates, dayAfter } from './task-dates';
 
 interface Props {
@@ -42,7 +42,7 @@ export function DueBar({ parse, pick, panelOpen, now, onPick, onPanel }: Props) 
         {dueButtonLabel(parse, pick)}
       </button>
       {pick.date !== null && (
-        <button type="button" class="clear-pick" onClick={() => onPick({ ...pick, date: null, allDay: true })}>
+        <button type="button" class="clear-pick" onClick={() => onPick(clearPick(pick))}>
           解除
         </button>
       )}

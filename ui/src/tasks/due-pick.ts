@@ -28,9 +28,12 @@ export function dueButtonLabel(parse: ParsedTask, pick: Pick): string {
   return `${month}/${day} ${dueTime ?? '全日'}`;
 }
 
+/** No date picked, all-day; the time field keeps the time last set in it. */
+export const clearPick = (pick: Pick): Pick => ({ ...pick, date: null, allDay: true });
+
 /** A chip click: picking the picked date again clears the pick. */
 export function pickChip(pick: Pick, date: string): Pick {
-  return pick.date === date ? { ...pick, date: null, allDay: true } : { ...pick, date, allDay: true };
+  return pick.date === date ? clearPick(pick) : { ...pick, date, allDay: true };
 }
 
 /** What the due button does to the pick before it opens or closes the panel. */

@@ -1,32 +1,24 @@
-// Long lists draw a few screenfuls of rows and more as the user scrolls
-// towards the end, so a list of thousands renders and updates like a short
-// one.
-import { useLayoutEffect, useRef, useState } from 'preact/hooks';
+// Long lists draw their first rows at once and the rest a chunk at a time
+// right after, each chunk in a task of its own, so the first paint of a list
+// of thousands stays quick and input is never held up for long. Every row is
+// soon in the document: reachable with Tab and a place to drop a dragged row.
+import { useEffect, useState } from 'preact/hooks';
 
 export const FIRST_ROWS = 30;
-export const MORE_ROWS = 60;
+export const MORE_ROWS = 100;
 
-/** How many rows to draw, the growth the list's end marker triggers, and a growth to at least `rows`. */
-export function useGrowingLimit(): [number, () => void, (rows: number) => void] {
+/**
+ * How many of `total` rows to draw now, growing by itself until all are
+ * drawn, and a way to draw at least `rows` at once (a row asked to be shown).
+ */
+export function useGrowingLimit(total: number): [number, (rows: number) => void] {
   const [limit, setLimit] = useState(FIRST_ROWS);
-  return [limit, () => setLimit((n) => n + MORE_ROWS), (rows) => setLimit((n) => Math.max(n, rows))];
-}
-
-/** Sits after the drawn rows; asks for more once it comes near the visible part of the list. */
-export function MoreRows({ onNear }: { onNear: () => void }) {
-  const marker = useRef<HTMLDivElement>(null);
-  const near = useRef(onNear);
-  near.current = onNear;
-  useLayoutEffect(() => {
-    const element = marker.current!;
-    const watch = new IntersectionObserver((entries) => entries.some((e) => e.isIntersecting) && near.current(), {
-      root: element.closest('.task-scroll'),
-      rootMargin: '300px 0px',
-    });
-    watch.observe(element);
-    return () => watch.disconnect();
-  }, []);
-  return <div ref={marker} class="more-rows" aria-hidden="true" />;
+  useEffect(() => {
+    if (limit >= total) return undefined;
+    const next = setTimeout(() => setLimit((n) => n + MORE_ROWS), 0);
+    return () => clearTimeout(next);
+  }, [limit, total]);
+  return [limit, (rows) => setLimit((n) => Math.max(n, rows))];
 }
 
 /** Spends a budget of `limit` rows over groups in order: each group's `shown` is its share. */

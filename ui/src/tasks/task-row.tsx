@@ -18,6 +18,7 @@ export interface RowActions {
   handOver(task: Task): void;
   remove(id: string): void;
   dragStart(id: string): void;
+  dragEnd(): void;
   drop(id: string): void;
 }
 
@@ -77,6 +78,7 @@ export class TaskRow extends Component<Props> {
           e.dataTransfer?.setData('text/plain', task.id);
           actions.dragStart(task.id);
         }}
+        onDragEnd={actions.dragEnd}
         onDragOver={(e) => e.preventDefault()}
         onDrop={(e) => {
           e.preventDefault();

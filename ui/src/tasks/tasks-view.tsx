@@ -9,14 +9,15 @@ import type { Task } from '../store/records';
 import { useReveal } from '../search/reveal';
 import { runReminders } from './app-reminders';
 import { DueBar, DuePanel } from './due-bar';
-import { NO_PICK, taskFromInput, type Pick } from './due-pick';
+import { clearPick, NO_PICK, taskFromInput, type Pick } from './due-pick';
 import { dueOrder } from './due-sort';
-import { MoreRows, takeAcross, useGrowingLimit } from './growing-limit';
+import { takeAcross, useGrowingLimit } from './growing-limit';
 import { GROUP_LABELS, groupTasks, isOverdue, splitTasks } from './task-groups';
 import { markRow, rowPlace } from './task-reveal';
 import { isPlainEnter, TaskRow, type RowActions } from './task-row';
 import { ReadFaultPanel } from './read-fault-panel';
 import { UndoToast } from './undo-toast';
+import { useViewMinute } from './view-clock';
 import './tasks.css';
 
 interface Editing {
@@ -51,6 +52,9 @@ function useRowActions(setEditing: (e: Editing | null) => void) {
       },
       remove: (id) => appStore.removeTask(id),
       dragStart: (id) => void (dragged.current = id),
+      // A drag given up (Escape, or released where nothing takes it) leaves
+      // nothing behind for a later drop of text or files on a row.
+      dragEnd: () => void (dragged.current = null),
       drop(id) {
         const from = dragged.current;
         dragged.current = null;
@@ -76,13 +80,13 @@ export function TasksView() {
   // The view's creation, and from then on every change of the list, schedules the reminders afresh.
   useLayoutEffect(runReminders, []);
 
-  const minute = Math.floor(Date.now() / 60_000);
-  const now = new Date(minute * 60_000);
   const { open, done } = useMemo(() => splitTasks(tasks), [tasks]);
+  const minute = useViewMinute(open);
+  const now = new Date(minute * 60_000);
   const parse = useMemo(() => parseTaskPhrase(text, now), [text, minute]);
   const overdue = open.filter((t) => isOverdue(t, now)).length;
-  const [openShown, moreOpen, reachOpen] = useGrowingLimit();
-  const [doneShown, moreDone, reachDone] = useGrowingLimit();
+  const [openShown, reachOpen] = useGrowingLimit(open.length);
+  const [doneShown, reachDone] = useGrowingLimit(doneOpen ? done.length : 0);
   const view = useRef<HTMLDivElement>(null);
 
   useReveal('task', ({ taskId }) => {
@@ -99,7 +103,7 @@ export function TasksView() {
     if (!task) return;
     appStore.addTask(task.title, task.due, task.options);
     setText('');
-    setPick(NO_PICK);
+    setPick(clearPick(pick));
     setPanelOpen(false);
   };
 
@@ -172,7 +176,6 @@ export function TasksView() {
         ) : (
           <ul class="task-list">{open.slice(0, openShown).map((t) => row(t, true))}</ul>
         )}
-        {open.length > openShown && <MoreRows key={openShown} onNear={moreOpen} />}
 
         {done.length > 0 && (
           <section class="done-section">
@@ -180,7 +183,6 @@ export function TasksView() {
               {doneOpen ? '▼' : '▶'} 完了 {done.length} 件<span class="note">(24時間後に自動アーカイブ)</span>
             </button>
             {doneOpen && <ul class="task-list">{done.slice(0, doneShown).map((t) => row(t, false))}</ul>}
-            {doneOpen && done.length > doneShown && <MoreRows key={doneShown} onNear={moreDone} />}
           </section>
         )}
 
