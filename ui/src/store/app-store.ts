@@ -91,7 +91,6 @@ const KEY_KIND: Record<DocumentKey, DocumentKind> = {
   'ai-sessions': 'sessions',
 };
 
-const newTaskId = () => crypto.randomUUID();
 
 const pageKey = (id: number) => `board-${id}`;
 
@@ -314,7 +313,7 @@ export function createAppStore(): AppStore {
         readFaults[kinds[i - 2]] = readFault(kinds[i - 2], s.reason);
         return undefined;
       });
-      const result = buildStartupState({ boards, tasks, config, sessions, index, dataDir }, get(), Date.now(), newTaskId);
+      const result = buildStartupState({ boards, tasks, config, sessions, index, dataDir }, get(), Date.now());
       if (result.tasksFault) readFaults.tasks = result.tasksFault;
       diskText = result.pages;
       taskOriginals = result.taskOriginals;
@@ -425,7 +424,7 @@ export function createAppStore(): AppStore {
         setFault('tasks', readFault('tasks', thrown));
         return;
       }
-      const read = readTaskList(answer, newTaskId);
+      const read = readTaskList(answer);
       if (!read) {
         setFault('tasks', notListFault('tasks'));
         return;

@@ -51,6 +51,15 @@ describe('reading a hand-written task list', () => {
     });
   });
 
+  it('gives the same repaired ids on every read of the same file, distinct within it', () => {
+    // Read again before the repaired ids reach the file, the list must not grow copies.
+    const stored = ['牛乳', '牛乳', { title: 'IDなし' }, { id: 'a', title: '一' }, { id: 'a', title: '二' }];
+    const first = readTaskList(stored)!.tasks.map((t) => t.id);
+    expect(readTaskList(structuredClone(stored))!.tasks.map((t) => t.id)).toEqual(first);
+    expect(new Set(first).size).toBe(first.length);
+    for (const id of first.filter((id) => id !== 'a')) expect(id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+  });
+
   it('keeps a numeric id as a number in the file while the store uses its text', () => {
     const read = readTaskList([{ id: 7, title: 't', done: false, order: 1 }], ids())!;
     expect(read.tasks[0].id).toBe('7');

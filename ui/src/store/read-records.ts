@@ -4,6 +4,7 @@
 // value back (until the user changes that field).
 import { isMode } from '../bridge/events';
 import { CONFIG_DEFAULTS, type Config, type Folder, type Task } from './records';
+import { repairId } from './repair-id';
 
 const isObject = (value: unknown): value is Record<string, unknown> =>
   value !== null && typeof value === 'object' && !Array.isArray(value);
@@ -61,14 +62,17 @@ const TASK_FIELDS: Record<string, FieldRule> = {
  * has gets a new one, and a field of the wrong type (or an impossible date or
  * time) takes its default. Answers null when the value is not a list at all.
  */
-export function readTaskList(value: unknown, newId: () => string): ReadTasks | null {
+export function readTaskList(
+  value: unknown,
+  newId: (entry: unknown, position: number, salt: number) => string = repairId,
+): ReadTasks | null {
   if (value === null || value === undefined) value = [];
   if (!Array.isArray(value)) return null;
   const tasks: Task[] = [];
   const originals = new Map<string, Originals>();
   const seen = new Set<string>();
   let repaired = false;
-  for (const entry of value) {
+  for (const [position, entry] of value.entries()) {
     let record: Record<string, unknown>;
     if (isObject(entry)) record = { ...entry };
     else if (typeof entry === 'string' || typeof entry === 'number') {
@@ -83,7 +87,7 @@ export function readTaskList(value: unknown, newId: () => string): ReadTasks | n
       id = String(id);
     }
     if (typeof id !== 'string' || id === '' || seen.has(id)) {
-      id = newId();
+      for (let salt = 0; typeof id !== 'string' || id === '' || seen.has(id); salt++) id = newId(entry, position, salt);
       delete replaced.id;
       repaired = true;
     }

@@ -87,10 +87,9 @@ export function buildStartupState(
   answers: StartupAnswers,
   current: AppState,
   now: number,
-  newId: () => string = () => crypto.randomUUID(),
 ): StartupResult {
   const config = readConfig(answers.config);
-  const read = readTaskList(answers.tasks, newId);
+  const read = readTaskList(answers.tasks);
   const tasks = purgeCompleted(read?.tasks ?? [], now);
 
   const pages = storedPages(answers.boards);
