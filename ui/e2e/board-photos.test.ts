@@ -178,7 +178,16 @@ describe('photos in Chromium', { timeout: 150_000 }, () => {
     await makeFiles(page, [{ name: 'notes.txt', type: 'text/plain', width: 0, height: 0 }]);
     await drag(page, 'dragover', ['notes.txt']);
     expect(await drag(page, 'drop', ['notes.txt'])).toBe(true);
-    expect(await drag(page, 'drop', [])).toBe(false); // dragged text keeps the web view's default
+    // Dragged text keeps its default everywhere outside the editor (the editor places it itself).
+    const textDrop = () =>
+      page.evaluate(() => {
+        const data = new DataTransfer();
+        data.setData('text/plain', 'dragged text');
+        const event = new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true });
+        document.querySelector('.board-top')!.dispatchEvent(event);
+        return event.defaultPrevented;
+      });
+    expect(await textDrop()).toBe(false);
     expect(await page.evaluate(() => window.__fake.callsOf('save_photo').length)).toBe(0);
     expect(await page.locator('.photo-strip').count()).toBe(0);
     await page.close();
