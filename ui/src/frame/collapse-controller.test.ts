@@ -195,6 +195,66 @@ describe('automatic collapse', () => {
     expect(await collapsedAfter(1 + 90)).toBe(true);
   });
 
+  // Into the pane, the document sees the pointer and the focus leave; the
+  // pane's own reports come a moment later, or earlier.
+  it.each([
+    ['pointer from the document into the pane', () => {
+      frame.pointerEntered();
+      frame.pointerLeft();
+      frame.panePointer(true);
+    }],
+    ['the pane reporting the pointer before the document lets it go', () => {
+      frame.pointerEntered();
+      frame.panePointer(true);
+      frame.pointerLeft();
+    }],
+    ['a click in the pane takes the focus from the document', () => {
+      frame.pointerEntered();
+      frame.focusEntered();
+      frame.pointerLeft();
+      frame.panePointer(true);
+      frame.focusLeft();
+      frame.paneFocus(true);
+    }],
+    ['typing in a page, the pointer wandering off the window', () => {
+      frame.panePointer(true);
+      frame.paneFocus(true);
+      frame.panePointer(false);
+    }],
+    ['back from the pane to the document', () => {
+      frame.panePointer(true);
+      frame.pointerEntered();
+      frame.panePointer(false);
+    }],
+  ])('stays expanded: %s', async (_, moves) => {
+    moves();
+    expect(await collapsedAfter(3000)).toBe(false);
+  });
+
+  it.each([
+    ['the pointer leaves the window from the pane', () => {
+      frame.pointerEntered();
+      frame.pointerLeft();
+      frame.panePointer(true);
+      frame.panePointer(false);
+    }],
+    ['the window loses focus while the pane has it', () => {
+      frame.panePointer(true);
+      frame.paneFocus(true);
+      frame.windowBlurred();
+      frame.paneFocus(false);
+    }],
+    ['the pane is hidden under the pointer, which then leaves the document', () => {
+      frame.panePointer(true);
+      frame.pointerEntered();
+      frame.panePointer(false);
+      frame.pointerLeft();
+    }],
+  ])('collapses: %s', async (_, moves) => {
+    moves();
+    expect(await collapsedAfter(700 + 90 + 10)).toBe(true);
+  });
+
   it('with auto-collapse off only the forced collapse works', async () => {
     env.autoCollapse = false;
     frame.pointerLeft();

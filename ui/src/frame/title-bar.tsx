@@ -47,6 +47,8 @@ export function TitleBar({ locked, onToggleLock, onCollapse }: TitleBarProps) {
   const autoCollapse = useApp((s) => s.config.autoCollapse === true);
   const [settingsOpen, setSettingsOpen] = useState(false);
   useEffect(() => raiseOverlay(settingsOpen), [settingsOpen]);
+  // The card goes with the bar (collapse): it covers nothing any more.
+  useEffect(() => () => raiseOverlay(false), []);
 
   return (
     <header class="title-bar" data-drag-region>
