@@ -59,7 +59,7 @@ frame((f) => {{ f.srcdoc = reporter('srcdoc'); }});
 frame((f) => {{ f.src = 'data:text/html,' + encodeURIComponent(reporter('data')); }});
 frame((f) => {{ f.src = URL.createObjectURL(new Blob([reporter('blob')], {{type: 'text/html'}})); }});
 setTimeout(() => {{ location.href = 'data:text/html,<p>top</p>'; }}, 1000);
-setTimeout(() => fetch('/stayed', {{method: 'POST', body: JSON.stringify({{href: location.href}})}}), 2500);
+setTimeout(() => fetch('/frames-stayed', {{method: 'POST', body: JSON.stringify({{href: location.href}})}}), 2500);
 </script></body></html>"""
 
 # A field at a fixed place; Enter sends what was typed to /typed.
@@ -400,8 +400,7 @@ class WebPanel(unittest.TestCase):
         self.pane_shows(False, "the pane hidden in TASK mode")
         # The show runs in the background and lands after the hide that the
         # document asked for next.
-        r = p.find(".browser-view").rect
-        bounds = {"x": r["x"], "y": r["y"], "width": 300, "height": 300}
+        bounds = {"x": 20, "y": 120, "width": 300, "height": 300}
         answers = p.async_script(
             "const done = arguments[arguments.length - 1];"
             "const t = window.__tessarindo;"
@@ -432,7 +431,8 @@ class WebPanel(unittest.TestCase):
         self.assertEqual(self.call("browser_navigate", {"url": pages.url("/frames")}), ("ok", pages.url("/frames")))
         p.wait(lambda: sorted(pages.reported("frame")) == ["blob", "data", "srcdoc"], timeout=60,
                what="the srcdoc, data: and blob: frames loaded")
-        stayed = p.wait(lambda: pages.reported("stayed"), timeout=60, what="the page after its data: navigation")
+        stayed = p.wait(lambda: pages.reported("frames-stayed"), timeout=60,
+                        what="the page after its data: navigation")
         self.assertEqual(stayed[-1]["href"], pages.url("/frames"))
 
     def wait_for_page(self, colour, what):
@@ -480,7 +480,7 @@ class WebPanel(unittest.TestCase):
         self.wait_for_page(PANE_COLOUR, "the page with links to new windows")
         p.wait(lambda: self.call("browser_current_url") == ("ok", pages.url("/windows")), timeout=30,
                what="the pane on /windows")
-        toplevels = p.xdotool("search", "--onlyvisible", "--name", ".").split()
+        toplevels = p._x("xdotool", "search", "--onlyvisible", "--name", ".").split()
         for oy in (30, 180, 130, 80):  # the file: and mailto: requests first: they must open nothing
             p.xdotool("mousemove", *pane_offset(p, 60, oy))
             p.xdotool("click", "1")
@@ -488,7 +488,7 @@ class WebPanel(unittest.TestCase):
         p.wait(lambda: sorted(self.opened()) == expected, timeout=30, what="both addresses handed to the browser")
         always(p, lambda: sorted(self.opened()) == expected, 1, "nothing else opened")
         self.assertEqual(self.call("browser_current_url"), ("ok", pages.url("/windows")))
-        self.assertEqual(p.xdotool("search", "--onlyvisible", "--name", ".").split(), toplevels)
+        self.assertEqual(p._x("xdotool", "search", "--onlyvisible", "--name", ".").split(), toplevels)
         self.assertEqual(pages.got("/blank-target") + pages.got("/opened"), [])
 
     def opened(self):
@@ -499,7 +499,7 @@ class WebPanel(unittest.TestCase):
             return []
 
     def chooser(self):
-        return self.p.xdotool("search", "--onlyvisible", "--name", "^ダウンロードを保存$").split()
+        return self.p._x("xdotool", "search", "--onlyvisible", "--name", "^ダウンロードを保存$").split()
 
     def test_9b_downloads_ask_where_and_say_what_happened(self):
         p, pages = self.p, self.pages
@@ -507,7 +507,8 @@ class WebPanel(unittest.TestCase):
         os.makedirs(downloads, exist_ok=True)
         for key, saved in (("Escape", False), ("Return", True)):
             with self.subTest(key=key):
-                self.call("browser_navigate", {"url": pages.url("/report.txt")})
+                p.wait(lambda: self.call("browser_navigate", {"url": pages.url("/report.txt")})[0] == "ok",
+                       timeout=60, what="the download asked for")
                 dialog = p.wait(self.chooser, timeout=60, what="the file chooser")[0]
                 p.xdotool("windowfocus", "--sync", dialog)
                 p.xdotool("key", "--window", dialog, key)
@@ -582,15 +583,22 @@ class PaneAndAutoCollapse(SharedProgram):
         p.wait(lambda: p.window_geometry("main")[2:] == (342, 480), timeout=30, what="the panel expanded")
         p.find(".window.motion-idle .browser-view", timeout=30)
 
-    def test_pointer_clicks_and_typing_in_the_pane_never_fold_the_panel(self):
-        p, pages = self.p, self.pages
-        self.expand()  # it folds by itself after loading: the pointer is elsewhere
+    def open_input_page(self):
+        """Expands the panel (it folds by itself once left alone) and puts the
+        page with a field in the pane (a view built anew starts on its start
+        page)."""
+        p = self.p
+        self.expand()
         p.wait(lambda: p.script("return !!window.__tessarindo"), what="the bridge")
         p.wait(lambda: p.async_script(
             "const done = arguments[arguments.length - 1];"
             "window.__tessarindo.invoke('browser_navigate', {url: arguments[0]}).then(() => done(true), () => done(false));",
-            pages.url("/input")), timeout=30, what="the pane on /input")
+            self.pages.url("/input")), timeout=30, what="the pane on /input")
         p.wait(lambda: colour_share(p, "main", PANE_COLOUR) > 0.2, timeout=60, what="the page in the pane")
+
+    def test_pointer_clicks_and_typing_in_the_pane_never_fold_the_panel(self):
+        p, pages = self.p, self.pages
+        self.open_input_page()
 
         # From the document into the pane, as a hand moves.
         x, y, w, _ = p.window_geometry("main")
@@ -606,7 +614,7 @@ class PaneAndAutoCollapse(SharedProgram):
         p.wait(self.folded, timeout=30, what="the panel folded after the pointer left it")
 
         # Back, a click into the page's field and typing there.
-        self.expand()
+        self.open_input_page()
         p.xdotool("mousemove", *pane_point(p, 0.5, 0.5))
         p.xdotool("mousemove", *pane_offset(p, 60, 25))
         p.xdotool("click", "1")

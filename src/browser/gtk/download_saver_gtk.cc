@@ -77,7 +77,11 @@ gboolean DownloadSaverGtk::onDecideDestination(WebKitDownload*, gchar* suggested
 void DownloadSaverGtk::onChosen(GtkNativeDialog* dialog, gint response, gpointer data) {
     auto* saving = static_cast<Saving*>(data);
     char* path = response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)) : nullptr;
-    g_object_unref(dialog);
+    // Let go once the dialog has finished emitting its answer.
+    g_idle_add(+[](gpointer d) -> gboolean {
+        g_object_unref(d);
+        return G_SOURCE_REMOVE;
+    }, dialog);
     if (!path) {
         saving->userCancelled = true;
         webkit_download_cancel(saving->download);

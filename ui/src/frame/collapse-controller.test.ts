@@ -195,23 +195,17 @@ describe('automatic collapse', () => {
     expect(await collapsedAfter(1 + 90)).toBe(true);
   });
 
-  // Into the pane, the document sees the pointer and the focus leave; the
-  // pane's own reports come a moment later, or earlier.
+  // The document hears nothing when the pointer crosses into the pane and
+  // back; it loses the focus to the pane. The pane's own reports arrive a
+  // moment later than what the document hears, or earlier.
   it.each([
     ['pointer from the document into the pane', () => {
       frame.pointerEntered();
-      frame.pointerLeft();
       frame.panePointer(true);
-    }],
-    ['the pane reporting the pointer before the document lets it go', () => {
-      frame.pointerEntered();
-      frame.panePointer(true);
-      frame.pointerLeft();
     }],
     ['a click in the pane takes the focus from the document', () => {
       frame.pointerEntered();
       frame.focusEntered();
-      frame.pointerLeft();
       frame.panePointer(true);
       frame.focusLeft();
       frame.paneFocus(true);
@@ -221,10 +215,17 @@ describe('automatic collapse', () => {
       frame.paneFocus(true);
       frame.panePointer(false);
     }],
-    ['back from the pane to the document', () => {
-      frame.panePointer(true);
+    ['back from the pane to the document, the pane telling late', () => {
       frame.pointerEntered();
+      frame.panePointer(true);
+      frame.pointerMoved();
       frame.panePointer(false);
+    }],
+    ['back from the pane to the document, the pane telling first', () => {
+      frame.pointerEntered();
+      frame.panePointer(true);
+      frame.panePointer(false);
+      frame.pointerMoved();
     }],
   ])('stays expanded: %s', async (_, moves) => {
     moves();
@@ -234,7 +235,6 @@ describe('automatic collapse', () => {
   it.each([
     ['the pointer leaves the window from the pane', () => {
       frame.pointerEntered();
-      frame.pointerLeft();
       frame.panePointer(true);
       frame.panePointer(false);
     }],

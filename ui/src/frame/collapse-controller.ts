@@ -2,10 +2,11 @@
 // animations, the remembered expanded size, the automatic collapse timer and
 // what moves it (pointer, focus, window focus), and the privacy lock.
 //
-// The AI mode's browser pane is a native view laid over the document: for the
-// document the pointer and the focus leave when they go into it. The back end
-// reports the pane's own pointer and focus, and the frame counts the pane as
-// part of itself.
+// The AI mode's browser pane is a native view laid over the document. The
+// document hears nothing when the pointer crosses into the pane or back, and
+// loses the focus to it; the back end reports the pane's own pointer and
+// focus, and the frame counts the pane as part of itself. A pointer that
+// moves over the document again is inside it, whatever was heard before.
 //
 // Collapse and expand may overlap; every request takes a new token and a
 // running animation that sees a newer token stops where it is.
@@ -55,6 +56,8 @@ export interface CollapseController {
   cancel(): void;
   pointerEntered(): void;
   pointerLeft(): void;
+  /** The pointer moved over the frame's document. */
+  pointerMoved(): void;
   focusEntered(): void;
   focusLeft(): void;
   /** The pointer entered (true) or left (false) the browser pane. */
@@ -177,10 +180,18 @@ export function createCollapseController(win: WindowPort, env: FrameEnvironment)
       focusInside = false;
       controller.schedule(AUTO_COLLAPSE_DELAY.focusLeft);
     },
+    pointerMoved() {
+      if (!pointerInside) controller.pointerEntered();
+    },
     panePointer(inside) {
       pointerInPane = inside;
-      if (inside) cancel();
-      else controller.schedule(AUTO_COLLAPSE_DELAY.pointerLeft);
+      if (inside) {
+        // It left the document too, unannounced.
+        pointerInside = false;
+        cancel();
+      } else {
+        controller.schedule(AUTO_COLLAPSE_DELAY.pointerLeft);
+      }
     },
     paneFocus(inside) {
       focusInPane = inside;
