@@ -292,7 +292,8 @@ class WebPanel(unittest.TestCase):
     def setUpClass(cls):
         cls.pages = Pages()
         threading.Thread(target=cls.pages.serve_forever, daemon=True).start()
-        cls.p = Program(config={"autoCollapse": False, "mode": "board"}).__enter__()
+        cls.p = Program(config={"autoCollapse": False, "mode": "board"},
+                        files={"boards/board-1.md": "メモ本文"}).__enter__()
         p = cls.p
         cls.opened_log = install_fake_browser(p)
         p.switch("main")
@@ -394,6 +395,35 @@ class WebPanel(unittest.TestCase):
         self.pane_shows(True, "the pane back after the settings card")
         self.assertEqual(self.call("browser_current_url"), page)
 
+    def pane_rows(self):
+        """The first and last rows of the window where the pane's colour shows,
+        down the middle of the pane."""
+        p = self.p
+        ppm = subprocess.run(["import", "-window", p.window_id("main"), "-depth", "8", "ppm:-"], env=p.env,
+                             capture_output=True, check=True).stdout
+        header = ppm.split(b"\n", 3)
+        width, height = map(int, header[1].split())
+        pixels = header[3]
+        column = int(p.script("const r = document.querySelector('.browser-view').getBoundingClientRect();"
+                              "return r.left + r.width / 2"))
+        rows = [y for y in range(height)
+                if pixels[(y * width + column) * 3:(y * width + column) * 3 + 3] == bytes(PANE_COLOUR)]
+        return (rows[0], rows[-1] + 1) if rows else None
+
+    def area_rows(self):
+        return tuple(round(v) for v in self.p.script(
+            "const r = document.querySelector('.browser-view').getBoundingClientRect(); return [r.top, r.bottom]"))
+
+    def test_4b_the_pane_follows_its_area_when_the_note_line_appears(self):
+        p = self.p
+        self.pane_shows(True, "the pane in AI mode")
+        p.wait(lambda: self.pane_rows() == self.area_rows(), timeout=30, what="the pane over its area")
+        before = self.area_rows()
+        p.click(".ab-copy")
+        p.find(".ab-note", timeout=30)
+        p.wait(lambda: self.area_rows() != before and self.pane_rows() == self.area_rows(), timeout=30,
+               what="the pane over its smaller area, clear of the pen tray")
+
     def test_5_a_show_overtaken_by_a_hide_does_not_bring_the_pane_back(self):
         p = self.p
         p.click(".pen-tray button[aria-label='タスクリスト']")
@@ -452,6 +482,7 @@ class WebPanel(unittest.TestCase):
                     self.assertEqual(self.call("browser_current_url"), ("ok", address))
         finally:
             tls.shutdown()
+            tls.server_close()
 
         # Nothing listens yet; then the page is there, and the page's button
         # (reached with Tab, as nothing else on it takes the focus) loads it.
@@ -473,6 +504,7 @@ class WebPanel(unittest.TestCase):
             self.wait_for_page(PANE_COLOUR, "the page after the retry")
         finally:
             late.shutdown()
+            late.server_close()
 
     def test_9_new_windows_open_in_the_users_browser(self):
         p, pages = self.p, self.pages

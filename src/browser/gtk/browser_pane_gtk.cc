@@ -31,13 +31,19 @@ bool BrowserPaneGtk::hasMainWindow() {
 }
 
 void BrowserPaneGtk::place(WebKitWebView* view, const PaneRect& rect) {
-    GtkWidget* widget = GTK_WIDGET(view);
-    gtk_widget_set_halign(widget, GTK_ALIGN_START);
-    gtk_widget_set_valign(widget, GTK_ALIGN_START);
-    gtk_widget_set_margin_start(widget, static_cast<int>(std::lround(rect.x)));
-    gtk_widget_set_margin_top(widget, static_cast<int>(std::lround(rect.y)));
-    gtk_widget_set_size_request(widget, std::max(1, static_cast<int>(std::lround(rect.width))),
-                                std::max(1, static_cast<int>(std::lround(rect.height))));
+    placed_ = {static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
+               std::max(1, static_cast<int>(std::lround(rect.width))),
+               std::max(1, static_cast<int>(std::lround(rect.height)))};
+    gtk_widget_queue_resize(GTK_WIDGET(view));
+}
+
+// The overlay would size the view by what the view asks for, which does not
+// shrink when its rectangle does; the pane takes exactly its rectangle.
+gboolean BrowserPaneGtk::onChildPosition(GtkOverlay*, GtkWidget* widget, GdkRectangle* allocation, gpointer data) {
+    auto* self = static_cast<BrowserPaneGtk*>(data);
+    if (widget != GTK_WIDGET(self->view_.load())) return FALSE;
+    *allocation = self->placed_;
+    return TRUE;
 }
 
 void BrowserPaneGtk::create(const std::string& url, const PaneRect& rect, const StillWanted& wanted) {
@@ -55,11 +61,12 @@ void BrowserPaneGtk::create(const std::string& url, const PaneRect& rect, const 
         g_signal_connect(view, "leave-notify-event", G_CALLBACK(&BrowserPaneGtk::onCrossing), this);
         g_signal_connect(view, "focus-in-event", G_CALLBACK(&BrowserPaneGtk::onFocus), this);
         g_signal_connect(view, "focus-out-event", G_CALLBACK(&BrowserPaneGtk::onFocus), this);
+        view_.store(view);
         place(view, rect);
+        g_signal_connect(overlay, "get-child-position", G_CALLBACK(&BrowserPaneGtk::onChildPosition), this);
         gtk_overlay_add_overlay(overlay, GTK_WIDGET(view));
         // Made even when a hide overtook this show: the page is still wanted.
         gtk_widget_set_visible(GTK_WIDGET(view), wanted());
-        view_.store(view);
         webkit_web_view_load_uri(view, url.c_str());
     });
 }

@@ -52,6 +52,7 @@ private:
     static gboolean onTlsFailed(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags, gpointer);
     static gboolean onCrossing(GtkWidget*, GdkEventCrossing*, gpointer self);
     static gboolean onFocus(GtkWidget*, GdkEventFocus*, gpointer self);
+    static gboolean onChildPosition(GtkOverlay*, GtkWidget*, GdkRectangle*, gpointer self);
     void place(WebKitWebView* view, const PaneRect& rect);
     WebKitWebView* requireView() const;
     // Tells the documents when `held` changes. UI thread.
@@ -62,7 +63,8 @@ private:
     UriLauncher& launcher_;
     std::function<GtkOverlay*()> mainOverlay_;
     std::atomic<WebKitWebView*> view_{nullptr};
-    bool pointerInside_ = false;  // UI thread only
+    GdkRectangle placed_{0, 0, 1, 1};  // UI thread only
+    bool pointerInside_ = false;
     bool focusInside_ = false;
 };
 
