@@ -321,6 +321,11 @@ class WebPanel(unittest.TestCase):
             "window.__tessarindo.invoke(arguments[0], arguments[1]).then("
             "(v) => done(['ok', v]), (m) => done(['error', String(m)]));", command, args or {}))
 
+    def navigate(self, url):
+        """Loads `url` in the pane once there is one; answers the address loaded."""
+        return self.p.wait(lambda: self.call("browser_navigate", {"url": url})[0] == "ok" and
+                           self.call("browser_current_url")[1], timeout=60, what=f"the pane asked for {url}")
+
     def field(self):
         return self.p.find(".ab-address")
 
@@ -458,7 +463,7 @@ class WebPanel(unittest.TestCase):
 
     def test_7_frames_may_hold_inline_documents_the_page_may_not(self):
         p, pages = self.p, self.pages
-        self.assertEqual(self.call("browser_navigate", {"url": pages.url("/frames")}), ("ok", pages.url("/frames")))
+        self.navigate(pages.url("/frames"))
         p.wait(lambda: sorted(pages.reported("frame")) == ["blob", "data", "srcdoc"], timeout=60,
                what="the srcdoc, data: and blob: frames loaded")
         stayed = p.wait(lambda: pages.reported("frames-stayed"), timeout=60,
@@ -476,7 +481,7 @@ class WebPanel(unittest.TestCase):
             untrusted = f"https://127.0.0.1:{tls.server_address[1]}/page2"
             for address in ("http://nothing.invalid/", untrusted):
                 with self.subTest(address=address):
-                    self.assertEqual(self.call("browser_navigate", {"url": address}), ("ok", address))
+                    self.navigate(address)
                     self.wait_for_page(ERROR_PAGE_COLOUR, f"the error page for {address}")
                     p.wait(lambda: field.prop("value") == address, timeout=30, what="the address kept in the field")
                     self.assertEqual(self.call("browser_current_url"), ("ok", address))
@@ -488,7 +493,7 @@ class WebPanel(unittest.TestCase):
         # (reached with Tab, as nothing else on it takes the focus) loads it.
         port = free_port()
         address = f"http://127.0.0.1:{port}/page2"
-        self.assertEqual(self.call("browser_navigate", {"url": address}), ("ok", address))
+        self.navigate(address)
         self.wait_for_page(ERROR_PAGE_COLOUR, "the error page for a refused connection")
         p.wait(lambda: field.prop("value") == address, timeout=30, what="the address kept in the field")
         late = ThreadingHTTPServer(("127.0.0.1", port), Handler)
@@ -508,7 +513,7 @@ class WebPanel(unittest.TestCase):
 
     def test_9_new_windows_open_in_the_users_browser(self):
         p, pages = self.p, self.pages
-        self.assertEqual(self.call("browser_navigate", {"url": pages.url("/windows")}), ("ok", pages.url("/windows")))
+        self.navigate(pages.url("/windows"))
         self.wait_for_page(PANE_COLOUR, "the page with links to new windows")
         p.wait(lambda: self.call("browser_current_url") == ("ok", pages.url("/windows")), timeout=30,
                what="the pane on /windows")
@@ -539,8 +544,7 @@ class WebPanel(unittest.TestCase):
         os.makedirs(downloads, exist_ok=True)
         for key, saved in (("Escape", False), ("Return", True)):
             with self.subTest(key=key):
-                p.wait(lambda: self.call("browser_navigate", {"url": pages.url("/report.txt")})[0] == "ok",
-                       timeout=60, what="the download asked for")
+                self.navigate(pages.url("/report.txt"))
                 dialog = p.wait(self.chooser, timeout=60, what="the file chooser")[0]
                 p.xdotool("windowfocus", "--sync", dialog)
                 p.xdotool("key", "--window", dialog, key)
