@@ -14,7 +14,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev python3 python3-yaml dbus dbus-x11 gnome-keyring
   xvfb xauth xdotool x11-utils imagemagick chromium appstream libxtst-dev libxdamage-dev
-  webkit2gtk-driver desktop-file-utils python3-dbus e2fsprogs
+  webkit2gtk-driver desktop-file-utils python3-dbus e2fsprogs openssl
   # fuzzing (clang with libFuzzer) and the Debian package
   clang libclang-rt-14-dev dpkg-dev file
   python3-gi iproute2

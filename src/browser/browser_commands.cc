@@ -1,6 +1,8 @@
 #include "browser/browser_commands.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include "browser/browser_address.h"
 #include "browser/web_addresses.h"
@@ -36,18 +38,26 @@ const Site* findSite(const std::string& site) {
     return nullptr;
 }
 
-Json showPane(BrowserPane* pane, const Args& args) {
+// The order of the document's wishes. A show runs in the background and
+// lands on the UI thread later, while a hide runs at once: every hide counts
+// itself as it arrives, every show is stamped with the count as it arrives,
+// and a show whose stamp is stale when it lands was overtaken by a hide.
+using HideCount = std::shared_ptr<std::atomic<std::uint64_t>>;
+
+Json showPane(BrowserPane* pane, const HideCount& hides, const Args& args) {
     const PaneRect rect = rectOf(args.value("bounds"));
+    const std::uint64_t stamp = args.arrival();
+    const StillWanted wanted = [hides, stamp] { return hides->load() == stamp; };
     if (pane && pane->exists()) {
-        pane->setBounds(rect);
-        pane->show();
+        pane->showAt(rect, wanted);
+        // The page is still the document's wish, shown or not.
         if (args.has("url")) pane->navigate(normalized(args.str("url")));
         return nullptr;
     }
     const std::string url = normalized(args.has("url") ? args.str("url") : std::string(claudeStartPage()));
     if (!pane || !pane->hasMainWindow()) throw CommandError("メインウィンドウがありません");
     try {
-        pane->create(url, rect);
+        pane->create(url, rect, wanted);
     } catch (const CommandError& e) {
         throw CommandError(std::string("ブラウザを開けませんでした: ") + e.what());
     }
@@ -79,18 +89,21 @@ Json openAiWeb(AiWindows* windows, const Args& args) {
 
 void registerBrowserCommands(CommandRegistry& registry, BrowserPane* pane, AiWindows* windows) {
     const auto exists = [pane] { return pane && pane->exists(); };
+    const HideCount hides = std::make_shared<std::atomic<std::uint64_t>>(0);
 
     registry.add({"browser_show",
                   {{"bounds", ArgType::Bounds}, {"url", ArgType::String, true}},
                   Runs::Background,
-                  [pane](const Args& args) { return showPane(pane, args); }});
+                  [pane, hides](const Args& args) { return showPane(pane, hides, args); },
+                  [hides] { return hides->load(); }});
 
     registry.add({"browser_bounds", {{"bounds", ArgType::Bounds}}, Runs::UI, [pane, exists](const Args& args) -> Json {
                       if (exists()) pane->setBounds(rectOf(args.value("bounds")));
                       return nullptr;
                   }});
 
-    registry.add({"browser_hide", {}, Runs::UI, [pane, exists](const Args&) -> Json {
+    registry.add({"browser_hide", {}, Runs::UI, [pane, exists, hides](const Args&) -> Json {
+                      ++*hides;  // also before the pane exists: its creation may be on the way
                       if (exists()) pane->hide();
                       return nullptr;
                   }});

@@ -5,6 +5,7 @@
 // worker thread); the implementation does the work on the UI thread. A
 // refused operation throws CommandError with the shell's own description.
 #pragma once
+#include <functional>
 #include <string>
 
 namespace ts::browser {
@@ -17,6 +18,10 @@ struct PaneRect {
     double height = 1;
 };
 
+// Asked on the UI thread as a show lands: false when the document hid the
+// pane after asking for this show, so the show must not bring it back.
+using StillWanted = std::function<bool()>;
+
 class BrowserPane {
 public:
     virtual ~BrowserPane() = default;
@@ -24,10 +29,13 @@ public:
     virtual bool exists() = 0;
     // False when there is no main window to put the pane in.
     virtual bool hasMainWindow() = 0;
-    // Creates the pane, visible, on `url`. Throws CommandError(reason).
-    virtual void create(const std::string& url, const PaneRect& rect) = 0;
+    // Creates the pane on `url`, visible unless `wanted` says otherwise.
+    // Throws CommandError(reason).
+    virtual void create(const std::string& url, const PaneRect& rect, const StillWanted& wanted) = 0;
     virtual void setBounds(const PaneRect& rect) = 0;
-    virtual void show() = 0;
+    // Places and shows the pane in one step on the UI thread; nothing at
+    // all when `wanted` says no.
+    virtual void showAt(const PaneRect& rect, const StillWanted& wanted) = 0;
     virtual void hide() = 0;
     virtual void navigate(const std::string& url) = 0;
     virtual void runScript(const std::string& script) = 0;

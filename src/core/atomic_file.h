@@ -28,6 +28,10 @@ public:
     void write(std::string_view bytes);
     void commit();
 
+    // Where the content waits until commit(), for content that another
+    // writer puts there (the web engine writing a download).
+    const std::filesystem::path& tempPath() const { return temp_; }
+
 private:
     [[noreturn]] void fail(int errnum);
 

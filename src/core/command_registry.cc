@@ -129,11 +129,11 @@ std::optional<std::string> CommandRegistry::checkArgs(const Command& command, co
     return std::nullopt;
 }
 
-Outcome CommandRegistry::run(const Command& command, const Json& args) {
+Outcome CommandRegistry::run(const Command& command, const Json& args, std::uint64_t arrival) {
     if (auto bad = checkArgs(command, args)) return Outcome::failure(*bad);
     static const Json empty = Json::object();
     try {
-        return Outcome::success(command.handler(Args(args.is_object() ? args : empty)));
+        return Outcome::success(command.handler(Args(args.is_object() ? args : empty, arrival)));
     } catch (const CommandError& e) {
         return Outcome::failure(e.what());
     } catch (const std::exception& e) {
@@ -145,7 +145,7 @@ Outcome CommandRegistry::run(const Command& command, const Json& args) {
 Outcome CommandRegistry::invoke(const std::string& name, const Json& args) const {
     const Command* command = find(name);
     if (!command) return Outcome::failure("Command " + name + " not found");
-    return run(*command, args);
+    return run(*command, args, arrive(*command));
 }
 
 }  // namespace ts

@@ -32,15 +32,18 @@ enum class Runs { UI, Background };
 // The checked arguments of one invocation.
 class Args {
 public:
-    explicit Args(const Json& object) : object_(object) {}
+    explicit Args(const Json& object, std::uint64_t arrival = 0) : object_(object), arrival_(arrival) {}
     // True when the argument is present and not null.
     bool has(const std::string& key) const;
     std::uint32_t id(const std::string& key) const;
     const std::string& str(const std::string& key) const;
     const Json& value(const std::string& key) const;  // null when absent
+    // What the command's onArrival answered when the call came in (0 without one).
+    std::uint64_t arrival() const { return arrival_; }
 
 private:
     const Json& object_;
+    std::uint64_t arrival_;
 };
 
 // Throws CommandError with the message to report; returns the result value.
@@ -51,6 +54,10 @@ struct Command {
     std::vector<ArgSpec> args;
     Runs runs = Runs::UI;
     Handler handler;
+    // Optional. Runs on the receiving thread as the call comes in, before a
+    // background command is handed to a worker; the handler reads the number
+    // as Args::arrival(). Lets a command see what its caller asked after it.
+    std::function<std::uint64_t()> onArrival = nullptr;
 };
 
 struct Outcome {
@@ -73,8 +80,12 @@ public:
     // Finds, checks and runs the command on the calling thread. Never throws.
     Outcome invoke(const std::string& name, const Json& args) const;
 
-    // Checks and runs an already found command. Never throws.
-    static Outcome run(const Command& command, const Json& args);
+    // Checks and runs an already found command. Never throws. `arrival` is
+    // what arrive() answered when the call came in.
+    static Outcome run(const Command& command, const Json& args, std::uint64_t arrival = 0);
+
+    // The command's onArrival, called now (0 without one).
+    static std::uint64_t arrive(const Command& command) { return command.onArrival ? command.onArrival() : 0; }
 
 private:
     std::map<std::string, Command> commands_;

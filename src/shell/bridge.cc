@@ -13,10 +13,12 @@ void Bridge::dispatch(DocumentView& from, const std::string& cmd, const Json& ar
         respond(CommandRegistry::run(*command, args));
         return;
     }
-    // The responder moves along with the work, so its last copy (which
-    // holds web view objects) is released on the UI thread.
-    pool_.submit([this, command, args, respond = std::move(respond)]() mutable {
-        Outcome outcome = CommandRegistry::run(*command, args);
+    // Stamped here, in the order the document asked, not when a worker
+    // gets to it. The responder moves along with the work, so its last copy
+    // (which holds web view objects) is released on the UI thread.
+    const std::uint64_t arrival = CommandRegistry::arrive(*command);
+    pool_.submit([this, command, args, arrival, respond = std::move(respond)]() mutable {
+        Outcome outcome = CommandRegistry::run(*command, args, arrival);
         queue_.post([respond = std::move(respond), outcome = std::move(outcome)] { respond(outcome); });
     });
 }

@@ -14,12 +14,15 @@
 #include "browser/gtk/ai_web_windows_gtk.h"
 #include "app/live_files.h"
 #include "browser/gtk/browser_pane_gtk.h"
+#include "browser/gtk/download_saver_gtk.h"
+#include "browser/gtk/web_page_context.h"
 #include "control/hotkey_control.h"
 #include "core/command_registry.h"
 #include "platform/app_icon.h"
 #include "platform/linux/appindicator_tray.h"
 #include "platform/linux/gio_folder_opener.h"
 #include "platform/linux/gio_file_watcher.h"
+#include "platform/linux/gio_uri_launcher.h"
 #include "platform/linux/portal_global_hotkeys.h"
 #include "platform/linux/wayland_session.h"
 #include "platform/linux/x11_global_hotkeys.h"
@@ -200,11 +203,16 @@ private:
     void startBrowser() {
         const browser::UiThread ui{[this] { return queue_->onMainThread(); },
                                    [this](std::function<void()> work) { queue_->post(std::move(work)); }};
-        browserPane_ = std::make_unique<browser::BrowserPaneGtk>(ui, *events_, [this]() -> GtkOverlay* {
+        browserPane_ = std::make_unique<browser::BrowserPaneGtk>(ui, *events_, uriLauncher_, [this]() -> GtkOverlay* {
             AppWindow* main = windows_.find("main");
             return main ? main->overlay() : nullptr;
         });
         aiWindows_ = std::make_unique<browser::AiWebWindowsGtk>(ui, savedStates_);
+        downloads_ = std::make_unique<browser::DownloadSaverGtk>(*events_, [this]() -> GtkWindow* {
+            AppWindow* main = windows_.find("main");
+            return main ? main->gtkWindow() : nullptr;
+        });
+        downloads_->attach(browser::webPageContext());
     }
 
     void activate() {
@@ -312,6 +320,8 @@ private:
     std::unique_ptr<EventBroadcaster> events_;
     std::unique_ptr<browser::BrowserPaneGtk> browserPane_;
     std::unique_ptr<browser::AiWebWindowsGtk> aiWindows_;
+    GioUriLauncher uriLauncher_;
+    std::unique_ptr<browser::DownloadSaverGtk> downloads_;
     std::unique_ptr<CommandSet> commands_;
     std::unique_ptr<XdgAutostart> autostart_;
     GioFolderOpener folders_;

@@ -6,23 +6,13 @@
 // written, atomically, at quit.
 #pragma once
 #include <filesystem>
-#include <map>
-#include <string>
+
+#include "platform/window_geometry.h"
 
 namespace ts::shell {
 
-struct WindowGeometry {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool maximized = false;
-    bool visible = true;
-
-    bool operator==(const WindowGeometry&) const = default;
-};
-
-using WindowStates = std::map<std::string, WindowGeometry>;
+using ts::WindowGeometry;
+using ts::WindowStates;
 
 std::filesystem::path windowStateFile();
 

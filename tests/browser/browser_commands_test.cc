@@ -66,6 +66,41 @@ TEST_F(BrowserCommands, ShowCreatesOnceThenPlacesAndShows) {
     EXPECT_EQ(pane.calls, (std::vector<std::string>{"bounds 10.5,20 300x1", "show"}));
 }
 
+// A show is asked for on the UI thread, runs in the background and lands on
+// the UI thread later; a hide runs at once. Whatever the document asked last
+// wins, however late an earlier show lands.
+TEST_F(BrowserCommands, AShowOvertakenByAHideDoesNothing) {
+    const Command& show = *registry.find("browser_show");
+    const Json placed = {{"bounds", kBounds}};
+    struct Case {
+        const char* name;
+        bool paneFirst;
+        Json showArgs;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"existing pane", true, placed, {"hide"}},
+        // The page is still loaded, out of sight.
+        {"existing pane with an address", true, {{"bounds", kBounds}, {"url", "example.com"}},
+         {"hide", "navigate https://example.com/"}},
+        {"pane still to be made", false, placed, {"create hidden https://claude.ai/new 10.5,20 300x1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane = FakePane();
+        if (c.paneFirst) createPane();
+        const std::uint64_t asked = CommandRegistry::arrive(show);
+        ASSERT_EQ(call("browser_hide"), "ok null");
+        ASSERT_TRUE(CommandRegistry::run(show, c.showArgs, asked).ok);
+        EXPECT_EQ(pane.calls, c.calls);
+    }
+    // A show asked for after the hide shows.
+    pane.calls.clear();
+    const std::uint64_t asked = CommandRegistry::arrive(show);
+    ASSERT_TRUE(CommandRegistry::run(show, placed, asked).ok);
+    EXPECT_EQ(pane.calls, (std::vector<std::string>{"bounds 10.5,20 300x1", "show"}));
+}
+
 TEST_F(BrowserCommands, ShowFailures) {
     pane.mainWindow = false;
     EXPECT_EQ(call("browser_show", {{"bounds", kBounds}}), "error メインウィンドウがありません");

@@ -19,13 +19,17 @@ public:
 
     bool exists() override { return created; }
     bool hasMainWindow() override { return mainWindow; }
-    void create(const std::string& u, const PaneRect& r) override {
-        record("create " + u + " " + rect(r));
+    void create(const std::string& u, const PaneRect& r, const StillWanted& wanted) override {
+        record((wanted() ? "create " : "create hidden ") + u + " " + rect(r));
         created = true;
         url = u;
     }
     void setBounds(const PaneRect& r) override { record("bounds " + rect(r)); }
-    void show() override { record("show"); }
+    void showAt(const PaneRect& r, const StillWanted& wanted) override {
+        if (!wanted()) return;
+        record("bounds " + rect(r));
+        record("show");
+    }
     void hide() override { record("hide"); }
     void navigate(const std::string& u) override {
         record("navigate " + u);

@@ -1,7 +1,10 @@
 """The AI mode's browser pane in the real program, pointed at pages this test
 serves on 127.0.0.1: loading by typed address, back / forward / reload, the
-navigation filter, what a page can reach, hiding and showing with the mode
-and the settings card, the browser:url event, and the AI sites' windows.
+navigation filter (main frame and frames), what a page can reach, hiding and
+showing with the mode and the settings card (a late show never wins over a
+hide), the browser:url event, the error page of a failed load, new windows
+opening in the user's browser, downloads, auto-collapse with the pointer and
+the focus in the pane, and the AI sites' windows.
 
 The test runs in a network namespace of its own where only the loopback
 interface exists, so no page it opens can reach any other address."""
@@ -11,9 +14,13 @@ import json
 import re
 import os
 import shutil
+import socket
+import ssl
 import subprocess
 import sys
+import tempfile
 import threading
+import time
 import unittest
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -28,9 +35,40 @@ if os.environ.get("TS_PRIVATE_NET") != "1" and shutil.which("unshare"):
                               sys.executable, os.path.abspath(__file__), *sys.argv[1:]])
 PRIVATE_NET = os.environ.get("TS_PRIVATE_NET") == "1"
 
-from program import Program  # noqa: E402
+from program import Program, SharedProgram  # noqa: E402
 
 PANE_COLOUR = (0, 200, 83)  # the test pages' background, found on screen where the pane shows
+ERROR_PAGE_COLOUR = (0x16, 0x18, 0x1D)  # the background of the program's own page for a failed load
+
+# A link to a new window, a window.open button and a target=_blank mailto:
+# link, as blocks at fixed places in the pane.
+NEW_WINDOWS = """<!doctype html><html><head><meta charset="utf-8"><title>windows</title>
+<style>html, body {{ margin: 0; height: 100%; background: rgb(0, 200, 83); }}
+a, button {{ position: absolute; left: 10px; width: 120px; height: 40px; display: block; }}</style></head>
+<body><a id="blank" style="top: 10px" href="{blank}" target="_blank">blank</a>
+<button id="open" style="top: 60px" onclick="window.open('{opened}')">open</button>
+<a id="mail" style="top: 110px" href="mailto:someone@example.com" target="_blank">mail</a>
+<button id="file" style="top: 160px" onclick="window.open('file:///etc/passwd')">file</button></body></html>"""
+
+# Frames of the kinds sign-in and captcha widgets use; each reports itself.
+FRAMES = """<!doctype html><html><head><meta charset="utf-8"><title>frames</title></head>
+<body style="margin: 0; background: rgb(0, 200, 83)"><script>
+const reporter = (kind) => `<script>fetch('{report}', {{method: 'POST', body: JSON.stringify('${{kind}}')}})</` + `script>`;
+const frame = (set) => {{ const f = document.createElement('iframe'); set(f); document.body.append(f); }};
+frame((f) => {{ f.srcdoc = reporter('srcdoc'); }});
+frame((f) => {{ f.src = 'data:text/html,' + encodeURIComponent(reporter('data')); }});
+frame((f) => {{ f.src = URL.createObjectURL(new Blob([reporter('blob')], {{type: 'text/html'}})); }});
+setTimeout(() => {{ location.href = 'data:text/html,<p>top</p>'; }}, 1000);
+setTimeout(() => fetch('/frames-stayed', {{method: 'POST', body: JSON.stringify({{href: location.href}})}}), 2500);
+</script></body></html>"""
+
+# A field at a fixed place; Enter sends what was typed to /typed.
+INPUT = """<!doctype html><html><head><meta charset="utf-8"><title>input</title>
+<style>html, body { margin: 0; height: 100%; background: rgb(0, 200, 83); }
+input { position: absolute; left: 10px; top: 10px; width: 150px; height: 30px; }</style></head>
+<body><form action="/typed"><input name="q" autocomplete="off"></form></body></html>"""
+
+DOWNLOAD = b"downloaded bytes\n" * 1000
 
 PAGE = """<!doctype html><html><head><meta charset="utf-8"><title>{name}</title>
 <style>html, body {{ margin: 0; height: 100%; background: rgb(0, 200, 83); }}</style></head>
@@ -105,12 +143,27 @@ class Handler(BaseHTTPRequestHandler):
         with self.server.lock:
             self.server.gets.append(self.path)
         name = urllib.parse.urlsplit(self.path).path.strip("/")
-        if name not in ("page1", "page2"):
+        url = self.server.url
+        headers = {"Content-Type": "text/html; charset=utf-8"}
+        if name in ("page1", "page2"):
+            body = PAGE.format(name=name, probe="true" if name == "page1" else "false")
+        elif name == "windows":
+            body = NEW_WINDOWS.format(blank=url("/blank-target"), opened=url("/opened"))
+        elif name == "frames":
+            body = FRAMES.format(report=url("/frame"))
+        elif name in ("input", "typed"):
+            body = INPUT
+        elif name == "report.txt":
+            body = DOWNLOAD
+            headers = {"Content-Type": "application/octet-stream",
+                       "Content-Disposition": 'attachment; filename="report.txt"'}
+        else:
             self.send_error(404)
             return
-        body = PAGE.format(name=name, probe="true" if name == "page1" else "false").encode()
+        body = body.encode() if isinstance(body, str) else body
         self.send_response(200)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
+        for key, value in headers.items():
+            self.send_header(key, value)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
@@ -122,6 +175,50 @@ class Handler(BaseHTTPRequestHandler):
             self.server.reports.append((self.path.strip("/"), value))
         self.send_response(204)
         self.end_headers()
+
+
+def free_port():
+    """A port on 127.0.0.1 that nothing listens on (connections are refused)."""
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def start_tls_server(folder):
+    """An HTTPS server on 127.0.0.1 whose certificate nobody trusts; returns its port."""
+    key, cert = os.path.join(folder, "key.pem"), os.path.join(folder, "cert.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                    "-days", "1", "-subj", "/CN=127.0.0.1"], check=True, capture_output=True)
+    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert, key)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def always(program, check, seconds, what):
+    """Fails unless check() holds every time it is looked at for `seconds`."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if not check():
+            raise AssertionError(f"{what} stopped holding\n{program.log_tail()}")
+        time.sleep(0.1)
+
+
+def pane_point(program, dx=0.5, dy=0.5):
+    """A point of the pane on the screen, as fractions of its width and height."""
+    x, y, _, _ = program.window_geometry("main")
+    r = program.find(".browser-view").rect
+    return (str(int(x + r["x"] + r["width"] * dx)), str(int(y + r["y"] + r["height"] * dy)))
+
+
+def pane_offset(program, ox, oy):
+    """The point (ox, oy) CSS pixels from the pane's top-left corner, on the screen."""
+    x, y, _, _ = program.window_geometry("main")
+    r = program.find(".browser-view").rect
+    return (str(int(x + r["x"] + ox)), str(int(y + r["y"] + oy)))
 
 
 def colour_share(program, label, colour):
@@ -145,6 +242,25 @@ def colour_share(program, label, colour):
     target = bytes(colour)
     hits = sum(1 for i in range(0, width * height * 3, 3 * 7) if pixels[i:i + 3] == target)
     return hits / (width * height / 7)
+
+
+def install_fake_browser(program):
+    """Makes a recorder the desktop's handler for http and https: what it is
+    asked to open goes into a file, whose path is returned."""
+    log = os.path.join(program.root, "opened.txt")
+    tool = os.path.join(program.root, "record-open")
+    with open(tool, "w") as f:
+        f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{log}"\n')
+    os.chmod(tool, 0o755)
+    apps = os.path.join(program.env["XDG_DATA_HOME"], "applications")
+    os.makedirs(apps, exist_ok=True)
+    with open(os.path.join(apps, "recorder.desktop"), "w") as f:
+        f.write(f"[Desktop Entry]\nType=Application\nName=Recorder\nExec={tool} %u\n"
+                "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n")
+    with open(os.path.join(program.env["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as f:
+        f.write("[Default Applications]\nx-scheme-handler/http=recorder.desktop\n"
+                "x-scheme-handler/https=recorder.desktop\n")
+    return log
 
 
 def request_close(display, window):
@@ -176,8 +292,10 @@ class WebPanel(unittest.TestCase):
     def setUpClass(cls):
         cls.pages = Pages()
         threading.Thread(target=cls.pages.serve_forever, daemon=True).start()
-        cls.p = Program(config={"autoCollapse": False, "mode": "board"}).__enter__()
+        cls.p = Program(config={"autoCollapse": False, "mode": "board"},
+                        files={"boards/board-1.md": "メモ本文"}).__enter__()
         p = cls.p
+        cls.opened_log = install_fake_browser(p)
         p.switch("main")
         p.find(".title-bar", timeout=60)
         # Both documents note every browser:url they hear.
@@ -202,6 +320,11 @@ class WebPanel(unittest.TestCase):
             "const done = arguments[arguments.length - 1];"
             "window.__tessarindo.invoke(arguments[0], arguments[1]).then("
             "(v) => done(['ok', v]), (m) => done(['error', String(m)]));", command, args or {}))
+
+    def navigate(self, url):
+        """Loads `url` in the pane once there is one; answers the address loaded."""
+        return self.p.wait(lambda: self.call("browser_navigate", {"url": url})[0] == "ok" and
+                           self.call("browser_current_url")[1], timeout=60, what=f"the pane asked for {url}")
 
     def field(self):
         return self.p.find(".ab-address")
@@ -277,6 +400,166 @@ class WebPanel(unittest.TestCase):
         self.pane_shows(True, "the pane back after the settings card")
         self.assertEqual(self.call("browser_current_url"), page)
 
+    def pane_rows(self):
+        """The first and last rows of the window where the pane's colour shows,
+        down the middle of the pane."""
+        p = self.p
+        ppm = subprocess.run(["import", "-window", p.window_id("main"), "-depth", "8", "ppm:-"], env=p.env,
+                             capture_output=True, check=True).stdout
+        header = ppm.split(b"\n", 3)
+        width, height = map(int, header[1].split())
+        pixels = header[3]
+        column = int(p.script("const r = document.querySelector('.browser-view').getBoundingClientRect();"
+                              "return r.left + r.width / 2"))
+        rows = [y for y in range(height)
+                if pixels[(y * width + column) * 3:(y * width + column) * 3 + 3] == bytes(PANE_COLOUR)]
+        return (rows[0], rows[-1] + 1) if rows else None
+
+    def area_rows(self):
+        return tuple(round(v) for v in self.p.script(
+            "const r = document.querySelector('.browser-view').getBoundingClientRect(); return [r.top, r.bottom]"))
+
+    def test_4b_the_pane_follows_its_area_when_the_note_line_appears(self):
+        p = self.p
+        self.pane_shows(True, "the pane in AI mode")
+        p.wait(lambda: self.pane_rows() == self.area_rows(), timeout=30, what="the pane over its area")
+        before = self.area_rows()
+        p.click(".ab-copy")
+        p.find(".ab-note", timeout=30)
+        p.wait(lambda: self.area_rows() != before and self.pane_rows() == self.area_rows(), timeout=30,
+               what="the pane over its smaller area, clear of the pen tray")
+
+    def test_5_a_show_overtaken_by_a_hide_does_not_bring_the_pane_back(self):
+        p = self.p
+        p.click(".pen-tray button[aria-label='タスクリスト']")
+        self.pane_shows(False, "the pane hidden in TASK mode")
+        # The show runs in the background and lands after the hide that the
+        # document asked for next.
+        bounds = {"x": 20, "y": 120, "width": 300, "height": 300}
+        answers = p.async_script(
+            "const done = arguments[arguments.length - 1];"
+            "const t = window.__tessarindo;"
+            "Promise.all([t.invoke('browser_show', {bounds: arguments[0]}), t.invoke('browser_hide')])"
+            ".then(done, (m) => done(String(m)));", bounds)
+        self.assertEqual(answers, [None, None])
+        always(p, lambda: colour_share(p, "main", PANE_COLOUR) < 0.02, 1.5, "the pane staying hidden")
+        p.click(".pen-tray button[aria-label='AIモード']")
+        self.pane_shows(True, "the pane back in AI mode")
+
+    def test_6_a_view_built_under_the_settings_card_keeps_the_pane_hidden(self):
+        p = self.p
+        self.pane_shows(True, "the pane in AI mode")
+        p.click("button[aria-label='設定']")
+        self.pane_shows(False, "the pane hidden under the settings card")
+        # Locked and unlocked with the card up: the AI view is built anew.
+        for _ in range(2):
+            locked = bool(p.find_all(".lock-panel"))
+            p.xdotool("key", "--clearmodifiers", "ctrl+shift+l")
+            p.wait(lambda: bool(p.find_all(".lock-panel")) != locked, what="the lock toggled")
+        p.find_xpath("//*[contains(@class, 'browser-view')][contains(., '設定を閉じると戻ります')]", timeout=30)
+        always(p, lambda: colour_share(p, "main", PANE_COLOUR) < 0.02, 2, "the pane hidden under the card")
+        p.click("button[aria-label='設定']")
+        self.pane_shows(True, "the pane back after the settings card")
+
+    def test_7_frames_may_hold_inline_documents_the_page_may_not(self):
+        p, pages = self.p, self.pages
+        self.navigate(pages.url("/frames"))
+        p.wait(lambda: sorted(pages.reported("frame")) == ["blob", "data", "srcdoc"], timeout=60,
+               what="the srcdoc, data: and blob: frames loaded")
+        stayed = p.wait(lambda: pages.reported("frames-stayed"), timeout=60,
+                        what="the page after its data: navigation")
+        self.assertEqual(stayed[-1]["href"], pages.url("/frames"))
+
+    def wait_for_page(self, colour, what):
+        self.p.wait(lambda: colour_share(self.p, "main", colour) > 0.2, timeout=60, what=what)
+
+    def test_8_a_failed_load_shows_the_cause_and_retries(self):
+        p, pages = self.p, self.pages
+        field = self.field()
+        tls = start_tls_server(tempfile.mkdtemp(prefix="ts-tls-"))
+        try:
+            untrusted = f"https://127.0.0.1:{tls.server_address[1]}/page2"
+            for address in ("http://nothing.invalid/", untrusted):
+                with self.subTest(address=address):
+                    self.navigate(address)
+                    self.wait_for_page(ERROR_PAGE_COLOUR, f"the error page for {address}")
+                    p.wait(lambda: field.prop("value") == address, timeout=30, what="the address kept in the field")
+                    self.assertEqual(self.call("browser_current_url"), ("ok", address))
+        finally:
+            tls.shutdown()
+            tls.server_close()
+
+        # Nothing listens yet; then the page is there, and the page's button
+        # (reached with Tab, as nothing else on it takes the focus) loads it.
+        port = free_port()
+        address = f"http://127.0.0.1:{port}/page2"
+        self.navigate(address)
+        self.wait_for_page(ERROR_PAGE_COLOUR, "the error page for a refused connection")
+        p.wait(lambda: field.prop("value") == address, timeout=30, what="the address kept in the field")
+        late = ThreadingHTTPServer(("127.0.0.1", port), Handler)
+        late.lock, late.gets, late.reports = threading.Lock(), [], []
+        late.url = lambda path: f"http://127.0.0.1:{port}{path}"
+        threading.Thread(target=late.serve_forever, daemon=True).start()
+        try:
+            p.xdotool("mousemove", *pane_point(p, 0.5, 0.9))
+            p.xdotool("click", "1")
+            p.xdotool("key", "Tab")
+            p.xdotool("key", "Return")
+            p.wait(lambda: late.gets, timeout=60, what="the retry reaching the server")
+            self.wait_for_page(PANE_COLOUR, "the page after the retry")
+        finally:
+            late.shutdown()
+            late.server_close()
+
+    def test_9_new_windows_open_in_the_users_browser(self):
+        p, pages = self.p, self.pages
+        self.navigate(pages.url("/windows"))
+        self.wait_for_page(PANE_COLOUR, "the page with links to new windows")
+        p.wait(lambda: self.call("browser_current_url") == ("ok", pages.url("/windows")), timeout=30,
+               what="the pane on /windows")
+        toplevels = p._x("xdotool", "search", "--onlyvisible", "--name", ".").split()
+        for oy in (30, 180, 130, 80):  # the file: and mailto: requests first: they must open nothing
+            p.xdotool("mousemove", *pane_offset(p, 60, oy))
+            p.xdotool("click", "1")
+        expected = [pages.url("/blank-target"), pages.url("/opened")]
+        p.wait(lambda: sorted(self.opened()) == expected, timeout=30, what="both addresses handed to the browser")
+        always(p, lambda: sorted(self.opened()) == expected, 1, "nothing else opened")
+        self.assertEqual(self.call("browser_current_url"), ("ok", pages.url("/windows")))
+        self.assertEqual(p._x("xdotool", "search", "--onlyvisible", "--name", ".").split(), toplevels)
+        self.assertEqual(pages.got("/blank-target") + pages.got("/opened"), [])
+
+    def opened(self):
+        try:
+            with open(self.opened_log, encoding="utf-8") as f:
+                return f.read().split()
+        except FileNotFoundError:
+            return []
+
+    def chooser(self):
+        return self.p._x("xdotool", "search", "--onlyvisible", "--name", "^ダウンロードを保存$").split()
+
+    def test_9b_downloads_ask_where_and_say_what_happened(self):
+        p, pages = self.p, self.pages
+        downloads = os.path.join(p.home, "Downloads")
+        os.makedirs(downloads, exist_ok=True)
+        for key, saved in (("Escape", False), ("Return", True)):
+            with self.subTest(key=key):
+                self.navigate(pages.url("/report.txt"))
+                dialog = p.wait(self.chooser, timeout=60, what="the file chooser")[0]
+                p.xdotool("windowfocus", "--sync", dialog)
+                p.xdotool("key", "--window", dialog, key)
+                p.wait(lambda: not self.chooser(), timeout=30, what="the chooser closed")
+                if saved:
+                    target = os.path.join(downloads, "report.txt")
+                    p.wait(lambda: os.path.exists(target), timeout=60, what="the file in Downloads")
+                    with open(target, "rb") as f:
+                        self.assertEqual(f.read(), DOWNLOAD)
+                    p.find_xpath("//p[contains(@class, 'ab-note')][. = 'report.txt を保存しました']", timeout=30)
+                else:
+                    always(p, lambda: os.listdir(downloads) == [], 1.5, "nothing saved")
+                    self.assertEqual(p.find_all(".ab-note"), [])
+        self.assertEqual(os.listdir(downloads), ["report.txt"])
+
     def ai_windows(self):
         """The X windows whose role is "aiweb-claude"."""
         def run(*args):
@@ -305,6 +588,82 @@ class WebPanel(unittest.TestCase):
         self.assertEqual(self.call("open_ai_web", {"site": "claude"}), ("ok", None))
         p.wait(lambda: "IsViewable" in self.window_info(window), timeout=30, what="the window shown again")
         self.assertEqual(self.ai_windows(), [window])
+
+
+class PaneAndAutoCollapse(SharedProgram):
+    """Auto-collapse on, as users have it: the pointer and the focus in the
+    pane belong to the panel; leaving the whole window still folds it."""
+
+    config = {"autoCollapse": True, "mode": "ai"}
+
+    @classmethod
+    def setUpClass(cls):
+        cls.pages = Pages()
+        threading.Thread(target=cls.pages.serve_forever, daemon=True).start()
+        super().setUpClass()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.pages.shutdown()
+
+    def folded(self):
+        return self.p.window_geometry("main")[2:] == (58, 58)
+
+    def expand(self):
+        p = self.p
+        p.wait(self.folded, timeout=30, what="the panel folded")
+        x, y, w, h = p.window_geometry("main")
+        p.xdotool("mousemove", str(x + w // 2), str(y + h // 2))
+        p.xdotool("click", "1")
+        p.wait(lambda: p.window_geometry("main")[2:] == (342, 480), timeout=30, what="the panel expanded")
+        p.find(".window.motion-idle .browser-view", timeout=30)
+
+    def open_input_page(self):
+        """Expands the panel (it folds by itself once left alone) and puts the
+        page with a field in the pane (a view built anew starts on its start
+        page)."""
+        p = self.p
+        self.expand()
+        p.wait(lambda: p.script("return !!window.__tessarindo"), what="the bridge")
+        p.wait(lambda: p.async_script(
+            "const done = arguments[arguments.length - 1];"
+            "window.__tessarindo.invoke('browser_navigate', {url: arguments[0]}).then(() => done(true), () => done(false));",
+            self.pages.url("/input")), timeout=30, what="the pane on /input")
+        p.wait(lambda: colour_share(p, "main", PANE_COLOUR) > 0.2, timeout=60, what="the page in the pane")
+
+    def test_pointer_clicks_and_typing_in_the_pane_never_fold_the_panel(self):
+        p, pages = self.p, self.pages
+        self.open_input_page()
+
+        # From the document into the pane, as a hand moves.
+        x, y, w, _ = p.window_geometry("main")
+        p.xdotool("mousemove", str(x + w // 2), str(y + 60))
+        p.wait(lambda: p.script("return document.querySelector('.window').matches(':hover')"),
+               what="the pointer over the document")
+        for fy in (0.1, 0.3, 0.5):
+            p.xdotool("mousemove", *pane_point(p, 0.5, fy))
+        always(p, lambda: not self.folded(), 2, "the panel open with the pointer in the pane")
+
+        # Out of the whole window from the pane: it folds.
+        p.xdotool("mousemove", str(x + w + 300), str(y + 100))
+        p.wait(self.folded, timeout=30, what="the panel folded after the pointer left it")
+
+        # Back, a click into the page's field and typing there.
+        self.open_input_page()
+        p.xdotool("mousemove", *pane_point(p, 0.5, 0.5))
+        p.xdotool("mousemove", *pane_offset(p, 60, 25))
+        p.xdotool("click", "1")
+        p.xdotool("type", "--delay", "50", "abc")
+        p.xdotool("key", "Return")
+        p.wait(lambda: any("q=abc" in g for g in pages.got("/typed")), timeout=30, what="the typed text sent")
+        always(p, lambda: not self.folded(), 2, "the panel open while the page has the focus")
+
+        # The window loses the keyboard focus (the user went elsewhere): it folds.
+        root = re.search(r"Window id: (0x[0-9a-f]+)", p._x("xwininfo", "-root")).group(1)
+        p.xdotool("mousemove", str(x + w + 300), str(y + 100))
+        p.xdotool("windowfocus", root)
+        p.wait(self.folded, timeout=30, what="the panel folded after the window lost the focus")
 
 
 if __name__ == "__main__":

@@ -102,6 +102,47 @@ describe('AI mode view in Chromium', { timeout: 60_000 }, () => {
     await page.close();
   });
 
+  it('a view rebuilt under the open settings card keeps the pane hidden', async () => {
+    const page = await harness.open({ files: IN_AI });
+    await waitForCalls(page, 'browser_show', 1);
+    await page.getByRole('button', { name: '設定', exact: true }).click();
+    await waitForCalls(page, 'browser_hide', 1);
+
+    // Locked and unlocked with the card still up: the AI view is built anew.
+    await emit(page, 'hotkey:lock');
+    await expect.poll(() => page.locator('.lock-panel').count()).toBe(1);
+    const shown = await countOf(page, 'browser_show');
+    await emit(page, 'hotkey:lock');
+    await expect.poll(() => page.locator('.browser-view').innerText()).toBe('設定を閉じると戻ります');
+    // Past the view's last settle timer (1,200 ms): still nothing placed.
+    await page.waitForTimeout(1500);
+    expect(await countOf(page, 'browser_show')).toBe(shown);
+
+    await page.getByRole('button', { name: '設定', exact: true }).click();
+    await waitForCalls(page, 'browser_show', shown + 1);
+    await page.close();
+  });
+
+  it('the pane follows its area when the note line takes room above it', async () => {
+    const page = await harness.open({
+      files: { ...IN_AI, boards: { 1: 'メモ' } },
+      context: { permissions: ['clipboard-read', 'clipboard-write'] },
+    });
+    await waitForCalls(page, 'browser_show', 1);
+    await expect
+      .poll(async () => (await callsOf(page, 'browser_show')).at(-1)!.bounds, { timeout: 10_000 })
+      .toEqual(await areaRect(page));
+    const before = await areaRect(page);
+    await page.getByRole('button', { name: 'メモをコピー', exact: true }).click();
+    await expect.poll(() => page.locator('.ab-note').count()).toBe(1);
+    const after = await areaRect(page);
+    expect(after.y).toBeGreaterThan(before.y);
+    await expect
+      .poll(async () => (await callsOf(page, 'browser_show')).at(-1)!.bounds, { timeout: 10_000 })
+      .toEqual(after);
+    await page.close();
+  });
+
   it('follows page addresses except while editing; Enter, chips and Escape', async () => {
     const page = await harness.open({ files: IN_AI });
     await waitForCalls(page, 'browser_show', 1);

@@ -12,6 +12,11 @@ export function raiseOverlay(name: string, open: boolean): void {
   window.dispatchEvent(new CustomEvent<boolean>(OVERLAY, { detail: openOverlays.size > 0 }));
 }
 
+/** Whether an overlay is open now, for a view built while one is (the AI view after a lock or a collapse). */
+export function isOverlayOpen(): boolean {
+  return openOverlays.size > 0;
+}
+
 export function onOverlay(handler: (open: boolean) => void): () => void {
   const listener = (event: Event) => handler((event as CustomEvent<unknown>).detail === true);
   window.addEventListener(OVERLAY, listener);

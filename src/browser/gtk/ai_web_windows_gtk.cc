@@ -7,7 +7,7 @@ namespace ts::browser {
 namespace {
 
 // A remembered place is used only while a monitor still shows part of it.
-bool onSomeMonitor(GdkDisplay* display, const shell::WindowGeometry& g) {
+bool onSomeMonitor(GdkDisplay* display, const WindowGeometry& g) {
     const GdkRectangle rect{g.x, g.y, g.width, g.height};
     for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
         GdkRectangle area;
@@ -69,10 +69,10 @@ void AiWebWindowsGtk::create(const AiWindowSpec& spec) {
     });
 }
 
-shell::WindowStates AiWebWindowsGtk::geometries() const {
-    shell::WindowStates states;
+WindowStates AiWebWindowsGtk::geometries() const {
+    WindowStates states;
     for (const auto& [label, entry] : windows_) {
-        shell::WindowGeometry g = entry.normal;
+        WindowGeometry g = entry.normal;
         g.maximized = entry.maximized;
         g.visible = gtk_widget_get_visible(GTK_WIDGET(entry.window));
         states[label] = g;

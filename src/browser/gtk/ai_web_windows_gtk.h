@@ -10,32 +10,32 @@
 
 #include "browser/ai_windows.h"
 #include "browser/gtk/ui_thread.h"
-#include "shell/window_state.h"
+#include "platform/window_geometry.h"
 
 namespace ts::browser {
 
 class AiWebWindowsGtk : public AiWindows {
 public:
     // `saved`: the remembered geometry of windows by label.
-    AiWebWindowsGtk(UiThread ui, shell::WindowStates saved) : ui_(std::move(ui)), saved_(std::move(saved)) {}
+    AiWebWindowsGtk(UiThread ui, WindowStates saved) : ui_(std::move(ui)), saved_(std::move(saved)) {}
 
     bool present(const std::string& label) override;
     void create(const AiWindowSpec& spec) override;
 
     // What to remember of every window created in this run. UI thread.
-    shell::WindowStates geometries() const;
+    WindowStates geometries() const;
 
 private:
     struct Window {
         GtkWindow* window = nullptr;
-        shell::WindowGeometry normal;  // size and place while not maximised
+        WindowGeometry normal;  // size and place while not maximised
         bool maximized = false;
     };
     static gboolean onConfigure(GtkWidget*, GdkEventConfigure*, gpointer window);
     static gboolean onWindowState(GtkWidget*, GdkEventWindowState*, gpointer window);
 
     UiThread ui_;
-    shell::WindowStates saved_;
+    WindowStates saved_;
     std::map<std::string, Window> windows_;  // UI thread only
 };
 

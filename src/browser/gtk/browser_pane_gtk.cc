@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
+#include "browser/gtk/load_failure_gtk.h"
 #include "browser/gtk/web_page_context.h"
+#include "browser/new_window_request.h"
+#include "browser/pane_navigation.h"
 #include "browser/web_url.h"
 #include "core/command_error.h"
 
@@ -14,11 +16,6 @@ namespace {
 // Scripts the pane runs for the program live in a world of their own, so a
 // page that replaces history.back cannot change what they do.
 constexpr const char* kScriptWorld = "tessarindo-pane";
-
-bool isWebScheme(const char* uri) {
-    const char* scheme = uri ? g_uri_peek_scheme(uri) : nullptr;
-    return scheme && (std::strcmp(scheme, "http") == 0 || std::strcmp(scheme, "https") == 0);
-}
 
 // The address in its standard text form.
 std::string standardForm(const char* uri) {
@@ -34,27 +31,42 @@ bool BrowserPaneGtk::hasMainWindow() {
 }
 
 void BrowserPaneGtk::place(WebKitWebView* view, const PaneRect& rect) {
-    GtkWidget* widget = GTK_WIDGET(view);
-    gtk_widget_set_halign(widget, GTK_ALIGN_START);
-    gtk_widget_set_valign(widget, GTK_ALIGN_START);
-    gtk_widget_set_margin_start(widget, static_cast<int>(std::lround(rect.x)));
-    gtk_widget_set_margin_top(widget, static_cast<int>(std::lround(rect.y)));
-    gtk_widget_set_size_request(widget, std::max(1, static_cast<int>(std::lround(rect.width))),
-                                std::max(1, static_cast<int>(std::lround(rect.height))));
+    placed_ = {static_cast<int>(std::lround(rect.x)), static_cast<int>(std::lround(rect.y)),
+               std::max(1, static_cast<int>(std::lround(rect.width))),
+               std::max(1, static_cast<int>(std::lround(rect.height)))};
+    gtk_widget_queue_resize(GTK_WIDGET(view));
 }
 
-void BrowserPaneGtk::create(const std::string& url, const PaneRect& rect) {
+// The overlay would size the view by what the view asks for, which does not
+// shrink when its rectangle does; the pane takes exactly its rectangle.
+gboolean BrowserPaneGtk::onChildPosition(GtkOverlay*, GtkWidget* widget, GdkRectangle* allocation, gpointer data) {
+    auto* self = static_cast<BrowserPaneGtk*>(data);
+    if (widget != GTK_WIDGET(self->view_.load())) return FALSE;
+    *allocation = self->placed_;
+    return TRUE;
+}
+
+void BrowserPaneGtk::create(const std::string& url, const PaneRect& rect, const StillWanted& wanted) {
     ui_.run([&] {
         if (view_.load()) throw CommandError("a view labelled \"browser\" already exists");
         GtkOverlay* overlay = mainOverlay_();
         if (!overlay) throw CommandError("the main window is gone");
         WebKitWebView* view = newWebPageView();
         g_signal_connect(view, "decide-policy", G_CALLBACK(&BrowserPaneGtk::onDecidePolicy), this);
+        g_signal_connect(view, "create", G_CALLBACK(&BrowserPaneGtk::onCreate), this);
         g_signal_connect(view, "load-changed", G_CALLBACK(&BrowserPaneGtk::onLoadChanged), this);
-        place(view, rect);
-        gtk_overlay_add_overlay(overlay, GTK_WIDGET(view));
-        gtk_widget_show(GTK_WIDGET(view));
+        g_signal_connect(view, "load-failed", G_CALLBACK(&BrowserPaneGtk::onLoadFailed), this);
+        g_signal_connect(view, "load-failed-with-tls-errors", G_CALLBACK(&BrowserPaneGtk::onTlsFailed), this);
+        g_signal_connect(view, "enter-notify-event", G_CALLBACK(&BrowserPaneGtk::onCrossing), this);
+        g_signal_connect(view, "leave-notify-event", G_CALLBACK(&BrowserPaneGtk::onCrossing), this);
+        g_signal_connect(view, "focus-in-event", G_CALLBACK(&BrowserPaneGtk::onFocus), this);
+        g_signal_connect(view, "focus-out-event", G_CALLBACK(&BrowserPaneGtk::onFocus), this);
         view_.store(view);
+        place(view, rect);
+        g_signal_connect(overlay, "get-child-position", G_CALLBACK(&BrowserPaneGtk::onChildPosition), this);
+        gtk_overlay_add_overlay(overlay, GTK_WIDGET(view));
+        // Made even when a hide overtook this show: the page is still wanted.
+        gtk_widget_set_visible(GTK_WIDGET(view), wanted());
         webkit_web_view_load_uri(view, url.c_str());
     });
 }
@@ -69,12 +81,32 @@ void BrowserPaneGtk::setBounds(const PaneRect& rect) {
     ui_.run([&] { place(requireView(), rect); });
 }
 
-void BrowserPaneGtk::show() {
-    ui_.run([&] { gtk_widget_show(GTK_WIDGET(requireView())); });
+void BrowserPaneGtk::showAt(const PaneRect& rect, const StillWanted& wanted) {
+    ui_.run([&] {
+        WebKitWebView* view = requireView();
+        if (!wanted()) return;
+        place(view, rect);
+        gtk_widget_show(GTK_WIDGET(view));
+    });
 }
 
 void BrowserPaneGtk::hide() {
-    ui_.run([&] { gtk_widget_hide(GTK_WIDGET(requireView())); });
+    ui_.run([&] {
+        gtk_widget_hide(GTK_WIDGET(requireView()));
+        // A hidden view sends no leave or focus-out of its own.
+        report("browser:pointer", pointerInside_, false);
+        report("browser:focus", focusInside_, false);
+    });
+}
+
+void BrowserPaneGtk::report(const char* event, bool& held, bool now) {
+    if (held == now) return;
+    held = now;
+    try {
+        events_.emit(event, now);
+    } catch (const std::exception&) {
+        // A lost notice only delays an automatic collapse.
+    }
 }
 
 void BrowserPaneGtk::navigate(const std::string& url) {
@@ -102,13 +134,61 @@ std::string BrowserPaneGtk::currentUrl() {
 
 gboolean BrowserPaneGtk::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                         WebKitPolicyDecisionType type, gpointer) {
-    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (isWebScheme(uri)) return FALSE;
+    // A new window goes on to "create", which decides where it opens.
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
+    bool allowed = true;
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        // Navigations are asked about before the engine says which frame they
+        // are for; the main frame's answer is where that is known.
+        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        if (webkit_response_policy_decision_is_main_frame_main_resource(response))
+            allowed = mainFrameMayShow(webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response)));
+    } else {
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        allowed = frameMayLoad(uri ? uri : "");
+    }
+    if (allowed) return FALSE;
     webkit_policy_decision_ignore(decision);  // mailto:, file:, the program's own scheme, ...
     return TRUE;
+}
+
+GtkWidget* BrowserPaneGtk::onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    openNewWindowRequest(static_cast<BrowserPaneGtk*>(data)->launcher_, uri ? uri : "");
+    return nullptr;  // never a second pane
+}
+
+gboolean BrowserPaneGtk::onLoadFailed(WebKitWebView* view, WebKitLoadEvent, gchar* uri, GError* error, gpointer) {
+    const std::optional<LoadFailure> failure = loadFailureOf(error);
+    const std::string address = standardForm(uri);
+    // Never the engine's own page; a stopped load or a download shows nothing.
+    if (!failure || !mainFrameMayShow(address)) return TRUE;
+    webkit_web_view_load_alternate_html(view, loadFailurePage(*failure, address).c_str(), address.c_str(), nullptr);
+    return TRUE;
+}
+
+gboolean BrowserPaneGtk::onTlsFailed(WebKitWebView* view, gchar* uri, GTlsCertificate*, GTlsCertificateFlags,
+                                     gpointer) {
+    const std::string address = standardForm(uri);
+    webkit_web_view_load_alternate_html(view, loadFailurePage(LoadFailure::Untrusted, address).c_str(),
+                                        address.c_str(), nullptr);
+    return TRUE;
+}
+
+gboolean BrowserPaneGtk::onCrossing(GtkWidget*, GdkEventCrossing* event, gpointer data) {
+    if (event->detail != GDK_NOTIFY_INFERIOR) {
+        auto* self = static_cast<BrowserPaneGtk*>(data);
+        self->report("browser:pointer", self->pointerInside_, event->type == GDK_ENTER_NOTIFY);
+    }
+    return FALSE;  // the page gets its own mouse-over and mouse-out
+}
+
+gboolean BrowserPaneGtk::onFocus(GtkWidget*, GdkEventFocus* event, gpointer data) {
+    auto* self = static_cast<BrowserPaneGtk*>(data);
+    self->report("browser:focus", self->focusInside_, event->in != 0);
+    return FALSE;
 }
 
 void BrowserPaneGtk::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {

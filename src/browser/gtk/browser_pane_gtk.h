@@ -1,8 +1,13 @@
 // The browser pane as a WebKit view laid over the main window's document in
-// its GtkOverlay, at a rectangle of logical pixels. It loads only http and
-// https pages (every other navigation is dropped silently) and tells every
-// document the address of each page load, at its start and its end, as the
-// event "browser:url".
+// its GtkOverlay, at a rectangle of logical pixels. Its main frame shows only
+// http and https pages, its frames only what pane_navigation.h allows (the
+// rest is dropped silently); a page that fails to load is replaced by a
+// Japanese page naming the cause; a page's request for a new window opens
+// in the user's own browser. It tells every document:
+//   "browser:url"      the address of each page load, at its start and end
+//   "browser:pointer"  true when the pointer enters the pane, false when it leaves
+//   "browser:focus"    true when the pane takes the keyboard focus, false when it loses it
+// (a hidden pane holds neither the pointer nor the focus).
 #pragma once
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -13,21 +18,23 @@
 #include "browser/browser_pane.h"
 #include "browser/gtk/ui_thread.h"
 #include "core/events.h"
+#include "platform/uri_launcher.h"
 
 namespace ts::browser {
 
 class BrowserPaneGtk : public BrowserPane {
 public:
     // `mainOverlay` finds the main window's overlay (null when there is no
-    // main window); it is called on the UI thread.
-    BrowserPaneGtk(UiThread ui, EventSink& events, std::function<GtkOverlay*()> mainOverlay)
-        : ui_(std::move(ui)), events_(events), mainOverlay_(std::move(mainOverlay)) {}
+    // main window); it is called on the UI thread. `launcher` opens what
+    // pages ask to open in a new window.
+    BrowserPaneGtk(UiThread ui, EventSink& events, UriLauncher& launcher, std::function<GtkOverlay*()> mainOverlay)
+        : ui_(std::move(ui)), events_(events), launcher_(launcher), mainOverlay_(std::move(mainOverlay)) {}
 
     bool exists() override { return view_.load() != nullptr; }
     bool hasMainWindow() override;
-    void create(const std::string& url, const PaneRect& rect) override;
+    void create(const std::string& url, const PaneRect& rect, const StillWanted& wanted) override;
     void setBounds(const PaneRect& rect) override;
-    void show() override;
+    void showAt(const PaneRect& rect, const StillWanted& wanted) override;
     void hide() override;
     void navigate(const std::string& url) override;
     void runScript(const std::string& script) override;
@@ -39,14 +46,26 @@ public:
 
 private:
     static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer);
+    static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer self);
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent, gpointer self);
+    static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, gpointer);
+    static gboolean onTlsFailed(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags, gpointer);
+    static gboolean onCrossing(GtkWidget*, GdkEventCrossing*, gpointer self);
+    static gboolean onFocus(GtkWidget*, GdkEventFocus*, gpointer self);
+    static gboolean onChildPosition(GtkOverlay*, GtkWidget*, GdkRectangle*, gpointer self);
     void place(WebKitWebView* view, const PaneRect& rect);
     WebKitWebView* requireView() const;
+    // Tells the documents when `held` changes. UI thread.
+    void report(const char* event, bool& held, bool now);
 
     UiThread ui_;
     EventSink& events_;
+    UriLauncher& launcher_;
     std::function<GtkOverlay*()> mainOverlay_;
     std::atomic<WebKitWebView*> view_{nullptr};
+    GdkRectangle placed_{0, 0, 1, 1};  // UI thread only
+    bool pointerInside_ = false;
+    bool focusInside_ = false;
 };
 
 }  // namespace ts::browser

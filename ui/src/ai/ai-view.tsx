@@ -11,8 +11,8 @@ import { followPane } from './pane-placement';
 import { SITES, START_PAGE } from './sites';
 import { hasText } from './text';
 import { browserCurrentUrl, browserHide, browserNavigate, browserShow } from '../bridge/commands';
-import { onBrowserUrl } from '../bridge/events';
-import { onOverlay } from '../page-events';
+import { onBrowserDownload, onBrowserUrl } from '../bridge/events';
+import { isOverlayOpen, onOverlay } from '../page-events';
 import { appStore, useApp } from '../store/app';
 import { failureText } from '../store/failure-text';
 import type { AppState } from '../store/records';
@@ -20,6 +20,8 @@ import './ai-view.css';
 
 const HANDED_OVER = 'BOARD の文章をコピーしました。Ctrl+V で貼れます';
 const MEMO_COPIED = 'メモをコピーしました。Ctrl+V で貼れます';
+const savedNote = (name: string) => `${name} を保存しました`;
+const notSavedNote = (name: string, reason = '') => `${name} を保存できませんでした${reason ? `: ${reason}` : ''}`;
 
 const activeMemoText = (s: AppState) => s.memos.find((m) => m.id === s.activeMemoId)?.content ?? '';
 
@@ -29,7 +31,7 @@ export function AiView() {
   const canCopyMemo = useApp((s) => hasText(activeMemoText(s)));
   const [address, setAddress] = useState(START_PAGE);
   const [editing, setEditing] = useState(false);
-  const [overlayOpen, setOverlayOpen] = useState(false);
+  const [overlayOpen, setOverlayOpen] = useState(isOverlayOpen);
   const { error, info, setError, setInfo } = useNotes();
   const area = useRef<HTMLDivElement>(null);
   // Read by callbacks that outlive a render.
@@ -40,7 +42,11 @@ export function AiView() {
   const wanted = mode === 'ai' && !overlayOpen;
   live.current.wanted = wanted;
 
-  useEffect(() => onOverlay(setOverlayOpen), []);
+  useEffect(() => {
+    // What was raised between this view's first render and now counts too.
+    setOverlayOpen(isOverlayOpen());
+    return onOverlay(setOverlayOpen);
+  }, []);
   useEffect(
     () =>
       onBrowserUrl((url) => {
@@ -73,6 +79,12 @@ export function AiView() {
     () => () => {
       if (!live.current.wanted) void browserHide().catch(() => {});
     },
+    [],
+  );
+
+  useEffect(
+    () =>
+      onBrowserDownload(({ name, saved, reason }) => setInfo(saved ? savedNote(name) : notSavedNote(name, reason))),
     [],
   );
 

@@ -29,6 +29,33 @@ export const onBrowserUrl = (handler: (url: string) => void): Unlisten =>
     if (typeof payload === 'string') handler(payload);
   });
 
+/** The pointer entered (true) or left (false) the browser pane. */
+export const onBrowserPointer = (handler: (inside: boolean) => void): Unlisten =>
+  listen('browser:pointer', (payload) => {
+    if (typeof payload === 'boolean') handler(payload);
+  });
+
+/** The browser pane took (true) or lost (false) the keyboard focus. */
+export const onBrowserFocus = (handler: (inside: boolean) => void): Unlisten =>
+  listen('browser:focus', (payload) => {
+    if (typeof payload === 'boolean') handler(payload);
+  });
+
+export interface DownloadOutcome {
+  name: string;
+  saved: boolean;
+  /** Why it was not saved. */
+  reason?: string;
+}
+
+/** A download from a web page ended, saved or not (one the user cancelled says nothing). */
+export const onBrowserDownload = (handler: (outcome: DownloadOutcome) => void): Unlisten =>
+  listen('browser:download', (payload) => {
+    const p = payload as Partial<DownloadOutcome> | null;
+    if (!p || typeof p.name !== 'string' || typeof p.saved !== 'boolean') return;
+    handler({ name: p.name, saved: p.saved, reason: typeof p.reason === 'string' ? p.reason : undefined });
+  });
+
 export const onAiDelta = (handler: (text: string) => void): Unlisten =>
   listen('ai:delta', (payload) => {
     if (typeof payload === 'string') handler(payload);

@@ -195,6 +195,66 @@ describe('automatic collapse', () => {
     expect(await collapsedAfter(1 + 90)).toBe(true);
   });
 
+  // The document hears nothing when the pointer crosses into the pane and
+  // back; it loses the focus to the pane. The pane's own reports arrive a
+  // moment later than what the document hears, or earlier.
+  it.each([
+    ['pointer from the document into the pane', () => {
+      frame.pointerEntered();
+      frame.panePointer(true);
+    }],
+    ['a click in the pane takes the focus from the document', () => {
+      frame.pointerEntered();
+      frame.focusEntered();
+      frame.panePointer(true);
+      frame.focusLeft();
+      frame.paneFocus(true);
+    }],
+    ['typing in a page, the pointer wandering off the window', () => {
+      frame.panePointer(true);
+      frame.paneFocus(true);
+      frame.panePointer(false);
+    }],
+    ['back from the pane to the document, the pane telling late', () => {
+      frame.pointerEntered();
+      frame.panePointer(true);
+      frame.pointerMoved();
+      frame.panePointer(false);
+    }],
+    ['back from the pane to the document, the pane telling first', () => {
+      frame.pointerEntered();
+      frame.panePointer(true);
+      frame.panePointer(false);
+      frame.pointerMoved();
+    }],
+  ])('stays expanded: %s', async (_, moves) => {
+    moves();
+    expect(await collapsedAfter(3000)).toBe(false);
+  });
+
+  it.each([
+    ['the pointer leaves the window from the pane', () => {
+      frame.pointerEntered();
+      frame.panePointer(true);
+      frame.panePointer(false);
+    }],
+    ['the window loses focus while the pane has it', () => {
+      frame.panePointer(true);
+      frame.paneFocus(true);
+      frame.windowBlurred();
+      frame.paneFocus(false);
+    }],
+    ['the pane is hidden under the pointer, which then leaves the document', () => {
+      frame.panePointer(true);
+      frame.pointerEntered();
+      frame.panePointer(false);
+      frame.pointerLeft();
+    }],
+  ])('collapses: %s', async (_, moves) => {
+    moves();
+    expect(await collapsedAfter(700 + 90 + 10)).toBe(true);
+  });
+
   it('with auto-collapse off only the forced collapse works', async () => {
     env.autoCollapse = false;
     frame.pointerLeft();

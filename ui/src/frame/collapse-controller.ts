@@ -2,6 +2,12 @@
 // animations, the remembered expanded size, the automatic collapse timer and
 // what moves it (pointer, focus, window focus), and the privacy lock.
 //
+// The AI mode's browser pane is a native view laid over the document. The
+// document hears nothing when the pointer crosses into the pane or back, and
+// loses the focus to it; the back end reports the pane's own pointer and
+// focus, and the frame counts the pane as part of itself. A pointer that
+// moves over the document again is inside it, whatever was heard before.
+//
 // Collapse and expand may overlap; every request takes a new token and a
 // running animation that sees a newer token stops where it is.
 import type { PhysicalSize } from '../bridge/shell';
@@ -50,8 +56,14 @@ export interface CollapseController {
   cancel(): void;
   pointerEntered(): void;
   pointerLeft(): void;
+  /** The pointer moved over the frame's document. */
+  pointerMoved(): void;
   focusEntered(): void;
   focusLeft(): void;
+  /** The pointer entered (true) or left (false) the browser pane. */
+  panePointer(inside: boolean): void;
+  /** The browser pane took (true) or lost (false) the keyboard focus. */
+  paneFocus(inside: boolean): void;
   /** The focused element went away unannounced; nothing is scheduled. */
   forgetFocus(): void;
   windowBlurred(): void;
@@ -65,6 +77,9 @@ export function createCollapseController(win: WindowPort, env: FrameEnvironment)
   let timer: ReturnType<typeof setTimeout> | undefined;
   let pointerInside = false;
   let focusInside = false;
+  let pointerInPane = false;
+  let focusInPane = false;
+  const pointerHere = () => pointerInside || pointerInPane;
 
   const cancel = () => {
     clearTimeout(timer);
@@ -143,7 +158,7 @@ export function createCollapseController(win: WindowPort, env: FrameEnvironment)
       cancel();
       if (!env.autoCollapse()) return;
       startTimer(delayMs, () => {
-        if (!pointerInside && !focusInside) void controller.collapse(false);
+        if (!pointerHere() && !focusInside && !focusInPane) void controller.collapse(false);
       });
     },
 
@@ -165,6 +180,24 @@ export function createCollapseController(win: WindowPort, env: FrameEnvironment)
       focusInside = false;
       controller.schedule(AUTO_COLLAPSE_DELAY.focusLeft);
     },
+    pointerMoved() {
+      if (!pointerInside) controller.pointerEntered();
+    },
+    panePointer(inside) {
+      pointerInPane = inside;
+      if (inside) {
+        // It left the document too, unannounced.
+        pointerInside = false;
+        cancel();
+      } else {
+        controller.schedule(AUTO_COLLAPSE_DELAY.pointerLeft);
+      }
+    },
+    paneFocus(inside) {
+      focusInPane = inside;
+      if (inside) cancel();
+      else controller.schedule(AUTO_COLLAPSE_DELAY.focusLeft);
+    },
     forgetFocus() {
       focusInside = false;
     },
@@ -172,8 +205,10 @@ export function createCollapseController(win: WindowPort, env: FrameEnvironment)
       if (!env.isLoaded() || !env.autoCollapse()) return;
       pointerInside = false;
       focusInside = false;
+      pointerInPane = false;
+      focusInPane = false;
       startTimer(AUTO_COLLAPSE_DELAY.windowBlurred, () => {
-        if (!pointerInside) void controller.collapse(false);
+        if (!pointerHere()) void controller.collapse(false);
       });
     },
 

@@ -3,6 +3,8 @@
 // (always-on-top, auto-collapse) and the quit handshake.
 import {
   onAppQuit,
+  onBrowserFocus,
+  onBrowserPointer,
   onDataChanged,
   onHotkeyLock,
   onHotkeyMode,
@@ -27,6 +29,8 @@ export function wireFrame(store: AppStore, frame: CollapseController): () => voi
       onWindowFocus((focused) => {
         if (!focused) frame.windowBlurred();
       }),
+      onBrowserPointer(frame.panePointer),
+      onBrowserFocus(frame.paneFocus),
     ];
     applyAlwaysOnTop();
     frame.schedule(AUTO_COLLAPSE_DELAY.afterLoad);

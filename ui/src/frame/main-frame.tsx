@@ -95,6 +95,7 @@ export function MainFrame() {
       style={{ opacity: Number(opacity) / 100 }}
       onPointerEnter={frame.pointerEntered}
       onPointerLeave={frame.pointerLeft}
+      onPointerMove={frame.pointerMoved}
       onFocusIn={frame.focusEntered}
       onFocusOut={(e) => {
         if (!root.current?.contains(e.relatedTarget as Node | null)) frame.focusLeft();

@@ -50,6 +50,8 @@ export function TitleBar({ locked, onToggleLock, onCollapse }: TitleBarProps) {
   const [settingsOpen, setSettingsOpen] = useState(false);
   const gear = useRef<HTMLButtonElement>(null);
   useEffect(() => raiseOverlay('settings', settingsOpen), [settingsOpen]);
+  // The card goes with the bar (collapse): it covers nothing any more.
+  useEffect(() => () => raiseOverlay('settings', false), []);
 
   return (
     <header class="title-bar" data-drag-region>
