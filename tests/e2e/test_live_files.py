@@ -40,6 +40,7 @@ class LiveFiles(unittest.TestCase):
 
             # A line typed at the end here, and another process puts a line at the top of the file
             # at about the same time (before or after the page delay ran out): both stay.
+            p.editor("view.focus(); view.dispatch({ selection: { anchor: view.state.doc.length } });")
             editor.type("\ue007末尾")
             write_elsewhere(p.path(PAGE), "先頭行\n" + p.read(PAGE))
             expected = "先頭行\n一行目\n二行目\nよそで追加\n末尾"

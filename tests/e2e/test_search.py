@@ -90,7 +90,7 @@ class Search(SharedProgram):
 
     def open_from_editor(self):
         p = self.p
-        self.click_at(*self.centre_of(".cm-content"))
+        self.click_at(*self.centre_of(".cm-scroller"))  # the part in view: a long page's content runs past it
         p.wait(lambda: p.script("return document.activeElement.matches('.cm-content')"), what="the editor focused")
         p.editor("view.focus(); view.dispatch({ selection: { anchor: 1, head: 2 } });")
         self.key("ctrl+shift+f")
