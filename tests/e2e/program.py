@@ -387,6 +387,16 @@ class Program:
     def script(self, js, *args):
         return self._cmd("POST", "/execute/sync", {"script": js, "args": list(args)})
 
+    def editor(self, js="return view.state.doc.toString();", *args):
+        """Runs `js` with `view` bound to the memo editor's view, the one the editor library keeps
+        on its content element; by default gives the open page's text. A change dispatched on
+        the view goes through the editor's own update path and reaches the store like typing."""
+        return self.script("const view = document.querySelector('.cm-content').cmTile.root.view;\n" + js, *args)
+
+    def set_editor_text(self, text):
+        """Replaces the open page's whole text as typing would."""
+        self.editor("view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: arguments[0] } });", text)
+
     def async_script(self, js, *args, timeout=30):
         return self._cmd("POST", "/execute/async", {"script": js, "args": list(args)}, timeout=timeout + 10)
 

@@ -31,21 +31,22 @@ class LiveFiles(unittest.TestCase):
             p.xdotool("mousemove", str(x + w // 2), str(y + h // 2))
             p.xdotool("click", "1")
             p.wait(lambda: p.window_geometry("main")[2:] == (342, 480), what="the expanded window")
-            editor = p.find(".memo-input", timeout=30)
+            editor = p.find(".cm-content", timeout=30)
 
             # The open page, changed elsewhere without unsaved typing here: the new text shows.
             write_elsewhere(p.path(PAGE), "一行目\n二行目\nよそで追加")
-            p.wait(lambda: p.find(".memo-input").prop("value") == "一行目\n二行目\nよそで追加",
+            p.wait(lambda: p.editor() == "一行目\n二行目\nよそで追加",
                    what="the page changed elsewhere in the editor")
 
             # A line typed at the end here, and another process puts a line at the top of the file
             # at about the same time (before or after the page delay ran out): both stay.
+            p.editor("view.focus(); view.dispatch({ selection: { anchor: view.state.doc.length } });")
             editor.type("\ue007末尾")
             write_elsewhere(p.path(PAGE), "先頭行\n" + p.read(PAGE))
             expected = "先頭行\n一行目\n二行目\nよそで追加\n末尾"
             p.wait(lambda: p.read(PAGE) == expected or None, timeout=15,
                    what=f"the typed text and the other edit in the page file, {expected!r}")
-            p.wait(lambda: p.find(".memo-input").prop("value") == p.read(PAGE), what="the editor showing the file")
+            p.wait(lambda: p.editor() == p.read(PAGE), what="the editor showing the file")
 
             # tasks.yaml: a task added elsewhere shows; one added here keeps it.
             p.click("button[aria-label='タスクリスト']")

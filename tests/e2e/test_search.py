@@ -23,18 +23,16 @@ INDEX = {
 }
 TASKS = [{"id": "00000000-0000-4000-8000-000000000001", "title": "かいぎ資料を送る", "done": False, "order": 1}]
 
+# With the editor focused: its selected text and where the selection starts and ends.
 SELECTION = """
-const a = document.activeElement;
-return a && a.matches('.memo-input')
-  ? [a.value.slice(a.selectionStart, a.selectionEnd), a.selectionStart, a.selectionEnd]
-  : null;
+const { from, to } = view.state.selection.main;
+return view.hasFocus ? [view.state.sliceDoc(from, to), from, to] : null;
 """
-# Whether the textarea shows the line that holds its selection (lines here do not wrap).
+# Whether the editor shows the line that holds its selection.
 LINE_IN_VIEW = """
-const a = document.querySelector('.memo-input');
-const line = a.value.slice(0, a.selectionStart).split('\\n').length - 1;
-const top = line * parseFloat(getComputedStyle(a).lineHeight);
-return top >= a.scrollTop && top < a.scrollTop + a.clientHeight;
+const at = view.coordsAtPos(view.state.selection.main.from);
+const box = view.scrollDOM.getBoundingClientRect();
+return !!at && at.top >= box.top && at.bottom <= box.bottom;
 """
 
 
@@ -59,7 +57,7 @@ class Search(SharedProgram):
         p.xdotool("mousemove", str(x + w + 200), str(y + h + 100))
         p.find(".window.is-collapsed .compact-launcher", timeout=60)
         cls.click_at(*cls.centre_of(".compact-launcher"))
-        p.find(".window.motion-idle .memo-input", timeout=30)
+        p.find(".window.motion-idle .cm-content", timeout=30)
 
     @classmethod
     def centre_of(cls, css):
@@ -92,9 +90,9 @@ class Search(SharedProgram):
 
     def open_from_editor(self):
         p = self.p
-        self.click_at(*self.centre_of(".memo-input"))
-        p.wait(lambda: p.script("return document.activeElement.matches('.memo-input')"), what="the editor focused")
-        p.script("document.querySelector('.memo-input').setSelectionRange(1, 2)")
+        self.click_at(*self.centre_of(".cm-scroller"))  # the part in view: a long page's content runs past it
+        p.wait(lambda: p.script("return document.activeElement.matches('.cm-content')"), what="the editor focused")
+        p.editor("view.focus(); view.dispatch({ selection: { anchor: 1, head: 2 } });")
         self.key("ctrl+shift+f")
         p.wait(lambda: p.script("return document.activeElement.matches('.search-card .search-input')"),
                what="the search input focused")
@@ -121,8 +119,8 @@ class Search(SharedProgram):
         self.key("Return")
 
         p.gone(".search-card")
-        p.wait(lambda: p.script(SELECTION) == ["カイギ", MATCH, MATCH + 3], what="the match selected in the editor")
-        self.assertTrue(p.wait(lambda: p.script(LINE_IN_VIEW), what="the match's line in view"))
+        p.wait(lambda: p.editor(SELECTION) == ["カイギ", MATCH, MATCH + 3], what="the match selected in the editor")
+        self.assertTrue(p.wait(lambda: p.editor(LINE_IN_VIEW), what="the match's line in view"))
         self.assertEqual(self.texts(".board-crumb"), ["仕事"])
 
     def test_escape_closes_the_card_and_gives_the_focus_back(self):
@@ -132,8 +130,8 @@ class Search(SharedProgram):
         p.wait(lambda: len(self.names()) == 3, what="results")
         self.key("Escape")
         p.gone(".search-card")
-        p.wait(lambda: p.script(SELECTION) is not None, what="the focus back in the editor")
-        self.assertEqual(p.script(SELECTION)[1:], [1, 2])
+        p.wait(lambda: p.editor(SELECTION) is not None, what="the focus back in the editor")
+        self.assertEqual(p.editor(SELECTION)[1:], [1, 2])
 
     def test_top_bar_button_opens_the_card_and_enter_opens_a_task(self):
         p = self.p

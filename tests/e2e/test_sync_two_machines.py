@@ -33,8 +33,6 @@ SEED = {
     "boards/index.yaml": yaml.safe_dump(INDEX, allow_unicode=True),
     "tasks.yaml": yaml.safe_dump([{"id": TASK_ID, "title": "牛乳", "done": False, "order": 1}], allow_unicode=True),
 }
-SET_TEXT = ("const e = document.querySelector('.memo-input');"
-            "e.value = arguments[0]; e.dispatchEvent(new Event('input', { bubbles: true }));")
 
 
 def snapshot(folder):
@@ -122,17 +120,17 @@ class TwoMachines(unittest.TestCase):
         p.xdotool("mousemove", str(x + w // 2), str(y + h // 2))
         p.xdotool("click", "1")
         p.wait(lambda: p.window_geometry("main")[2:] == (342, 480), what="the expanded window")
-        p.find(".memo-input", timeout=30)
+        p.find(".cm-content", timeout=30)
 
     # Helpers ---------------------------------------------------------------
 
     def editor(self, m):
-        return self.programs[m].find(".memo-input").prop("value")
+        return self.programs[m].editor()
 
     def type_page(self, m, text):
         """Puts `text` in the open page as typing would, and waits until the page file holds it."""
         p = self.programs[m]
-        p.script(SET_TEXT, text)
+        p.set_editor_text(text)
         wait(lambda: read(self.data[m], PAGE) == text, f"the typed page saved on {m.upper()}", timeout=15)
 
     def assert_same_folders(self, *must_hold):
@@ -201,7 +199,7 @@ class TwoMachines(unittest.TestCase):
             self.assertTrue(any("tasks.sync-conflict-" in n for n in os.listdir(trash)), os.listdir(trash))
             self.assertFalse([n for n in os.listdir(self.data[m]) if n.startswith("tasks.sync-conflict-")])
             self.programs[m].click("button[aria-label='ホワイトボード']")
-            self.programs[m].find(".board-section.is-active .memo-input")
+            self.programs[m].find(".board-section.is-active .cm-content")
 
     def test_3_different_lines_edited_while_paused_both_stay(self):
         base = read(self.data["a"], PAGE).split("\n")
@@ -222,7 +220,7 @@ class TwoMachines(unittest.TestCase):
             p = self.programs[m]
             p.click("button[title='このフォルダにメモを追加']")
             p.wait(lambda: self.editor(m) == "", what="the new empty page")
-            p.script(SET_TEXT, text)
+            p.set_editor_text(text)
             wait(lambda: any(t == text for t in pages(self.data[m]).values()), f"the new page saved on {m.upper()}", 15)
 
         self.paused(lambda: (add("a", "Aの新しいページ"), add("b", "Bの新しいページ")))

@@ -50,15 +50,24 @@ const FILES: FakeFiles = {
 const card = (page: Page) => page.locator('.search-card');
 const input = (page: Page) => page.getByRole('combobox', { name: '検索する語' });
 const selected = (page: Page) => card(page).locator('[aria-selected="true"]').innerText();
-const activeInfo = (page: Page) =>
+interface EditorLike {
+  state: { sliceDoc(from: number, to: number): string; selection: { main: { from: number; to: number } } };
+  hasFocus: boolean;
+  focus(): void;
+  dispatch(spec: { selection: { anchor: number; head: number } }): void;
+}
+/** Whether the editor has the focus, with its selected text and where the selection starts,
+ * read through the view the library keeps on its content element. */
+const editorInfo = (page: Page) =>
   page.evaluate(() => {
-    const a = document.activeElement as HTMLElement & { selectionStart?: number; selectionEnd?: number; value?: string };
-    return { cls: a.className, value: a.value?.slice(a.selectionStart ?? 0, a.selectionEnd ?? 0), start: a.selectionStart };
+    const view = (document.querySelector('.cm-content') as unknown as { cmTile: { root: { view: EditorLike } } }).cmTile.root.view;
+    const { from, to } = view.state.selection.main;
+    return { focused: view.hasFocus, value: view.state.sliceDoc(from, to), start: from };
   });
 
 async function openBoard(): Promise<Page> {
   const page = await harness.open({ files: FILES });
-  await page.locator('.memo-input').waitFor();
+  await page.locator('.cm-content').waitFor();
   return page;
 }
 
@@ -120,8 +129,8 @@ describe('search card in Chromium', { timeout: 60_000 }, () => {
     await card(page).waitFor({ state: 'detached' });
     const offset = MINUTES.slice(0, 29).join('\n').length + 1 + '次回の'.length;
     await expect
-      .poll(() => activeInfo(page))
-      .toEqual({ cls: 'memo-input memo-text', value: 'カイギ', start: offset });
+      .poll(() => editorInfo(page))
+      .toEqual({ focused: true, value: 'カイギ', start: offset });
     expect(await page.locator('.board-crumb').innerText()).toBe('仕事');
     expect(await page.evaluate(() => window.__overlay)).toEqual([false, true, false]);
     await page.close();
@@ -156,13 +165,17 @@ describe('search card in Chromium', { timeout: 60_000 }, () => {
 
   it('closes with Escape, the close button or a click beside it, returning the focus', async () => {
     const page = await openBoard();
-    const editor = page.locator('.memo-input');
+    const editor = page.locator('.cm-content');
     await editor.click();
-    await editor.evaluate((e: HTMLTextAreaElement) => e.setSelectionRange(1, 2));
+    await editor.evaluate((e) => {
+      const view = (e as unknown as { cmTile: { root: { view: EditorLike } } }).cmTile.root.view;
+      view.focus();
+      view.dispatch({ selection: { anchor: 1, head: 2 } });
+    });
     await searchFor(page, 'パン');
     await input(page).press('Escape');
     await card(page).waitFor({ state: 'detached' });
-    await expect.poll(() => activeInfo(page)).toEqual({ cls: 'memo-input memo-text', value: '乳', start: 1 });
+    await expect.poll(() => editorInfo(page)).toEqual({ focused: true, value: '乳', start: 1 });
 
     // The top bar's button; the close button gives the focus back to it.
     const button = page.getByRole('button', { name: 'すべてのページとタスクを検索' });
@@ -180,7 +193,7 @@ describe('search card in Chromium', { timeout: 60_000 }, () => {
     await searchFor(page, 'x');
     await page.mouse.click(170, 460);
     await card(page).waitFor({ state: 'detached' });
-    await expect.poll(() => activeInfo(page).then((a) => a.cls)).toBe('memo-input memo-text');
+    await expect.poll(() => editorInfo(page).then((a) => a.focused)).toBe(true);
     await page.close();
   });
 
