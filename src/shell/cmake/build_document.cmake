@@ -1,7 +1,9 @@
 # cmake -DUI_DIR=ui -DOUT_DIR=dist -DNPM=npm -DPLACEHOLDER=dir -DSTAMP=file -P build_document.cmake
 # Builds the document with `npm run build` into OUT_DIR. When that is not
-# possible yet (no npm, no installed packages, a failing build), OUT_DIR gets
-# the placeholder document instead, so the program still builds.
+# possible yet (no npm, no installed packages), OUT_DIR gets the placeholder
+# document instead, so the program still builds. A build that runs and fails
+# (a type error, in a test file too) stops the build: a program shipped with
+# the placeholder would only fail later and far from the cause.
 file(REMOVE_RECURSE "${OUT_DIR}")
 set(built FALSE)
 if(NPM AND EXISTS "${UI_DIR}/node_modules" AND EXISTS "${UI_DIR}/index.html")
@@ -14,7 +16,7 @@ if(NPM AND EXISTS "${UI_DIR}/node_modules" AND EXISTS "${UI_DIR}/index.html")
   if(result EQUAL 0 AND EXISTS "${OUT_DIR}/index.html")
     set(built TRUE)
   else()
-    message(WARNING "The document did not build; the program gets the placeholder document.\n${output}")
+    message(FATAL_ERROR "The document did not build:\n${output}")
   endif()
 else()
   message(STATUS "No buildable document in ${UI_DIR} yet; using the placeholder document.")
