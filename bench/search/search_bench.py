@@ -81,7 +81,7 @@ def main():
     other = (pages[9] + "\n" + pages[10])[:10_000]
 
     with Program(config={"autoCollapse": False, "mode": "board"}, files=files) as p:
-        p.find(".board-view .memo-input", timeout=120)
+        p.find(".board-view .cm-content", timeout=120)
         time.sleep(1)
         result = p.async_script(f"const done = arguments[arguments.length - 1];"
                                 f"({measure})(...arguments).then(done, (e) => done({{error: String(e)}}));",
