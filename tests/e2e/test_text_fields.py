@@ -2,7 +2,7 @@
 (xdotool), with auto-collapse on: Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y in the
 task input, a page's rename field, the quick input and the AI address
 field; an Enter that files or renames leaves nothing to undo; selected text
-dragged within the task input moves there."""
+dragged within the task input, or within a memo page, moves there."""
 import unittest
 
 import hand
@@ -123,6 +123,28 @@ class TextFields(SharedProgram):
         self.assertGreater(moved.index("oat"), moved.index("tea"), moved)
         p.script("const f = document.querySelector(arguments[0]); f.focus(); f.select();", TASK_INPUT)
         p.xdotool("key", "BackSpace")
+
+    def test_selected_text_dragged_within_a_page(self):
+        p = self.p
+        self.mode(1, "board")
+        p.find(".board-section.is-active .cm-content", timeout=15)
+        p.set_editor_text("oat milk tea")
+        p.wait(lambda: stored_page(p) == "oat milk tea", what="the page saved")
+        p.editor("view.focus(); view.dispatch({ selection: { anchor: 0, head: 3 } });")
+        # Screen points of the middle of the selected word and of the end of the line.
+        x, y, _, _ = p.window_geometry("main")
+        mid, end = p.editor("const a = view.coordsAtPos(1), b = view.coordsAtPos(view.state.doc.length);"
+                            "return [[a.left + 2, (a.top + a.bottom) / 2], [b.right + 2, (b.top + b.bottom) / 2]];")
+        hand.drag(p, (round(x + mid[0]), round(y + mid[1])), (round(x + end[0]), round(y + end[1])))
+        moved = p.wait(lambda: (t := p.editor()) != "oat milk tea" and t, what="the text moved")
+        self.assertGreater(moved.index("oat"), moved.index("tea"), moved)
+        p.wait(lambda: stored_page(p) == moved, what="the moved text saved")
+
+
+def stored_page(p):
+    with open(p.path("boards/board-1.md"), encoding="utf-8") as f:
+        return f.read()
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
