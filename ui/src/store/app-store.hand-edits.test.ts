@@ -50,7 +50,7 @@ describe('a stored document that cannot be read', () => {
     const store = createAppStore();
     await store.init();
     expect(store.get().config.theme).toBe('light');
-    await store.rereadConfig();
+    await store.syncFromDisk({ kind: 'config' });
     expect(store.get()).toMatchObject({ config: { theme: 'dark' }, mode: 'tasks', readFaults: {} });
   });
 });

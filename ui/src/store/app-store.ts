@@ -70,8 +70,6 @@ export interface AppStore extends Store<AppState> {
 
   /** Reads the task list again (after the quick window or another program changed it); merges, or takes it whole while it was unreadable. */
   syncTasksFromDisk(): Promise<void>;
-  /** Reads the settings again while they were unreadable; resolves when the load has answered. */
-  rereadConfig(): Promise<void>;
   syncMemoFromDisk(id: number): Promise<void>;
   /** Rewrites a page that is Shift_JIS as UTF-8 (the original goes to the trash) and makes it editable. */
   convertPage(id: number): Promise<void>;
@@ -447,8 +445,6 @@ export function createAppStore(): AppStore {
       diskDocs.tasks = answer;
       if (read.repaired) scheduleDocument('tasks');
     },
-
-    rereadConfig: () => (readable('config') ? Promise.resolve() : syncConfig()),
 
     async syncMemoFromDisk(id) {
       let pages: commands.BoardPage[];
