@@ -3,13 +3,13 @@
 // function of the typed queries (each typed one character at a time) and
 // two texts of the same kind and length, one to paste, one for the floor,
 // answering
-// { first, longestFrame, keys: [ms…], floor: [ms…], paste, pasteFloor, results, found }.
+// { first, longestFrame, keys: [ms…], painted: [ms…], floor: [ms…], paste, pasteFloor, results, found }.
 //
 // first: from the first opening after start until every page is folded
 //   (a slice per frame) and the results of a query typed at once are
 //   complete; longestFrame: the longest gap between frames meanwhile.
 // keys: from setting the input's value until the results are in the
-//   document and laid out.
+//   document and laid out; painted: until the frame showing them is painted.
 // floor: for the same queries, `indexOf` over every page text, page name
 //   and task title as stored, nothing else.
 // paste: a long text set into the search input; pasteFloor: the other
@@ -49,13 +49,19 @@
   };
 
   let input = null;
+  // Two figures per keystroke: until the results are in the document and
+  // laid out (Preact renders in a microtask the input handler queued, before
+  // this function's own), and until the frame showing them has been painted
+  // (a task posted from the next animation frame runs after its paint).
   const type = async (value) => {
     const start = performance.now();
     input.value = value;
     input.dispatchEvent(new Event('input', { bubbles: true }));
-    await tick();
+    await null;
     void document.body.offsetHeight;
-    return performance.now() - start;
+    const laidOut = performance.now() - start;
+    await new Promise((resolve) => requestAnimationFrame(() => tick().then(resolve)));
+    return [laidOut, performance.now() - start];
   };
 
   const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
@@ -77,10 +83,13 @@
   await settle();
 
   const keys = [];
+  const painted = [];
   const floor = [];
   for (const query of queries) {
     for (let n = 1; n <= query.length; n++) {
-      keys.push(await type(query.slice(0, n)));
+      const [laidOut, shown] = await type(query.slice(0, n));
+      keys.push(laidOut);
+      painted.push(shown);
       floor.push(scan(query.slice(0, n)));
       await settle();
     }
@@ -90,13 +99,12 @@
   // The floor: the other text set into the same input, no search run.
   const start = performance.now();
   input.value = other;
-  await tick();
   void document.body.offsetHeight;
   const pasteFloor = performance.now() - start;
   input.value = '';
   await settle();
-  const paste = await type(pasted);
+  const [paste] = await type(pasted);
   const results = document.querySelectorAll('.search-item').length;
   await type('');
-  return { first, longestFrame, keys, floor, paste, pasteFloor, results, found };
+  return { first, longestFrame, keys, painted, floor, paste, pasteFloor, results, found };
 })

@@ -92,6 +92,7 @@ def main():
     print(f"WebKitGTK (the program): {PAGES} pages, {text / 1e6:.2f} M characters, 2,000 tasks; "
           f"{len(result['keys'])} keystrokes over {QUERIES!r} × {args.rounds}")
     print(f"  keystroke to laid-out results: {figures(result['keys'])}  (target < 16 ms)")
+    print(f"  keystroke to painted frame:    {figures(result['painted'])}")
     print(f"  plain indexOf scan (floor):    {figures(result['floor'])}")
     print(f"  10,000-character paste:        {result['paste']:6.2f} ms  "
           f"(as much text into the input, no search: {result['pasteFloor']:.2f} ms)")
