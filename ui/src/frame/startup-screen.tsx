@@ -5,7 +5,7 @@ export function StartupScreen() {
   const error = useApp((s) => s.loadError);
   return (
     <div class="startup" data-drag-region>
-      <div class="brand-logo" data-drag-region>
+      <div class="brand-logo" data-drag-region aria-hidden="true">
         TS
       </div>
       {error === null ? (
