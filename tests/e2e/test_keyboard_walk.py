@@ -66,7 +66,6 @@ class KeyboardWalk(unittest.TestCase):
         """One key press; waits until the focus has settled after it (a key
         that moves the focus moves it before the next press)."""
         p = self.p
-        p.script("window.__walkBefore = document.activeElement;")
         p.xdotool("key", "--clearmodifiers", key)
         # Keys are handled in order: a marker press after this one is seen
         # only once this one has been handled.
@@ -170,6 +169,23 @@ class KeyboardWalk(unittest.TestCase):
                    what="the typed line in board-2.md")
             self.assertEqual(p.read("boards/board-1.md"), "卵\nパン")
             self.assert_still_open("the page written")
+
+        with self.subTest("Tab leaves the editor without writing into the page"):
+            self.press("Tab")
+            p.wait(lambda: not self.focus_in(".cm-content") and self.focus_in(".window"), timeout=10,
+                   what="the focus past the editor")
+            self.assertEqual(p.editor(), "議事録\n" + NEW_LINE)
+            self.assert_still_open("Tab out of the editor")
+
+        with self.subTest("closed from the title bar, opened again with Space"):
+            self.move_focus_to(self.focus_named("パネルを閉じる", ".title-bar"), "the close button", key="shift+Tab")
+            self.press("Return")
+            p.wait(lambda: p.window_geometry("main")[2:] == (58, 58), timeout=20, what="the panel folded")
+            self.move_focus_to(lambda: self.focus_in(".compact-launcher"), "the launcher after closing", limit=3)
+            self.press("space")
+            p.wait(lambda: p.window_geometry("main")[2:] == (342, 480) and p.find_all(".window.motion-idle .title-bar"),
+                   timeout=20, what="the panel expanded again")
+            p.wait(lambda: self.focus_in(".window"), timeout=10, what="the focus in the panel after expanding")
 
 
 if __name__ == "__main__":
