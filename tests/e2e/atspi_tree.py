@@ -18,7 +18,6 @@ a process, while each Program has a bus of its own; and pyatspi is Debian's
 package for Debian's python3.
 """
 import json
-import os
 import subprocess
 import sys
 import time
@@ -59,16 +58,23 @@ def tree(p, timeout=60):
 
 def wait_tree(p, check, what, timeout=60, interval=0.3):
     """Reads the tree again and again until check(tree) gives a truthy value,
-    and answers that value; on time-out fails with the last tree's outline."""
+    and answers that value; on time-out fails with the last tree's outline.
+    A reading that fails (an application busy or going away in the middle)
+    counts as "not yet"."""
     deadline = time.monotonic() + timeout
+    last, error = None, None
     while True:
-        last = tree(p)
-        found = check(last) if last else None
-        if found:
-            return found
+        try:
+            last, error = tree(p, timeout=max(5, min(60, deadline - time.monotonic()))), None
+            found = check(last) if last else None
+            if found:
+                return found
+        except (RuntimeError, subprocess.TimeoutExpired) as e:
+            error = e
         if time.monotonic() >= deadline:
-            raise AssertionError(f"timed out after {timeout} s waiting for {what}; the tree was:\n"
-                                 f"{outline(last) if last else '(the program has not registered)'}")
+            shown = outline(last) if last else "(the program has not registered)"
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}; the tree was:\n{shown}"
+                                 + (f"\nthe last reading failed: {error}" if error else ""))
         time.sleep(interval)
 
 
