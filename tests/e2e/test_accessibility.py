@@ -87,8 +87,8 @@ class AccessibilityTree(unittest.TestCase):
     def expanded(self):
         """The panel open with the pointer resting on it, so it stays open."""
         hand.rest_on(self.p)
-        return wait_tree(self.p, lambda t: (d := document(t)) and find(d, named("tool bar", "タイトルバー")) and d,
-                         "the title bar in the tree")
+        return wait_tree(self.p, lambda t: (d := document(t)) and d["children"]
+                         and not find(d, named("push button", "Tessarindoを開く")) and d, "the open panel in the tree")
 
     def test_1_the_folded_launcher_is_one_named_button_without_its_letters(self):
         p = self.p
@@ -104,6 +104,7 @@ class AccessibilityTree(unittest.TestCase):
     def test_2_the_title_bar_and_the_pen_tray(self):
         doc = self.expanded()
         bar = find(doc, named("tool bar", "タイトルバー"))
+        self.assertIsNotNone(bar, "a tool bar named タイトルバー")
         buttons = find_all(bar, lambda n: n["role"] in BUTTONS)
         self.assertEqual([b["name"] for b in buttons], [b[0] for b in TITLE_BUTTONS], "the title bar's buttons")
         for button, (name, role, pressed) in zip(buttons, TITLE_BUTTONS):
