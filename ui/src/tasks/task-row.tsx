@@ -120,11 +120,7 @@ export class TaskRow extends Component<Props> {
             </span>
           )}
         </div>
-        {high && (
-          <span class="flag" title="優先">
-            高
-          </span>
-        )}
+        {high && <span class="flag">高</span>}
         {editing === null && (
           <span class="row-tools">
             <ToolButton label="タイトルを編集" onClick={() => actions.startEdit(task)}>✎</ToolButton>
