@@ -2,6 +2,7 @@
 AT-SPI (the GTK windows and the documents WebKit's web process exposes), with
 the defaults a user has (no config.yaml: auto-collapse and always-on-top on).
 Every check reads the tree again until it holds."""
+import datetime
 import json
 import unittest
 
@@ -14,7 +15,9 @@ OPEN_ID = "11111111-1111-4111-8111-111111111111"
 TASKS = [
     {"id": OPEN_ID, "title": "牛乳を買う", "done": False, "order": 1},
     {"id": "22222222-2222-4222-8222-222222222222", "title": "請求書を払う", "done": True, "order": 2,
-     "doneAt": "2099-01-01T00:00:00.000Z"},
+     # Done an hour ago: shown among the done tasks, not yet archived.
+     "doneAt": (datetime.datetime.now(datetime.timezone.utc) - datetime.timedelta(hours=1))
+     .strftime("%Y-%m-%dT%H:%M:%S.000Z")},
 ]
 INDEX = {"folders": [{"id": 1, "name": "メモ"}],
          "memos": [{"id": 1, "name": "買い物", "folderId": 1, "order": 1},
@@ -28,14 +31,15 @@ FILES = {
 }
 
 BUTTONS = {"push button", "toggle button"}
-# (name, role, pressed) left to right; pressed None: not a toggle. The
-# defaults: always on top, auto-collapse on (so "keep expanded" is off).
+# (name, role, pressed, expanded) left to right, each focusable; None: not a
+# toggle, opens nothing. The defaults: always on top, auto-collapse on (so
+# "keep expanded" is off).
 TITLE_BUTTONS = [
-    ("常に最前面", "toggle button", True),
-    ("展開したまま固定", "toggle button", False),
-    ("内容を隠す", "toggle button", False),
-    ("設定", "push button", None),
-    ("パネルを閉じる", "push button", None),
+    ("常に最前面", "toggle button", True, None),
+    ("展開したまま固定", "toggle button", False, None),
+    ("内容を隠す", "toggle button", False, None),
+    ("設定", "push button", None, False),
+    ("パネルを閉じる", "push button", None, None),
 ]
 MARKERS = ["ホワイトボード", "タスクリスト", "AIモード"]
 MAIN_TITLE = "Tessarindo"
@@ -59,6 +63,18 @@ def marker_choice(tray):
                if {"pressed", "checked"} & set(n["states"]) and n["role"] == "toggle button"
                or "selected" in n["states"] and n["role"] == "page tab"]
     return [n["name"] for n in markers], current
+
+
+def title_bar(doc):
+    """The title bar's buttons as TITLE_BUTTONS has them, or None without a
+    tool bar named タイトルバー."""
+    bar = find(doc, named("tool bar", "タイトルバー"))
+    if not bar:
+        return None
+    return [(b["name"], b["role"],
+             bool({"pressed", "checked"} & set(b["states"])) if b["role"] == "toggle button" else None,
+             ("expanded" in b["states"]) if "expandable" in b["states"] else None)
+            for b in find_all(bar, lambda n: n["role"] in BUTTONS and "focusable" in n["states"])]
 
 
 def pen_tray(doc):
@@ -93,68 +109,52 @@ class AccessibilityTree(unittest.TestCase):
     def test_1_the_folded_launcher_is_one_named_button_without_its_letters(self):
         p = self.p
         p.wait(lambda: p.window_geometry("main")[2:] == (58, 58), timeout=60, what="the window folded")
-        doc = wait_tree(p, lambda t: (d := document(t)) and find(d, named("push button", "Tessarindoを開く"))
-                        and not find(d, named("tool bar", "タイトルバー")) and d, "the launcher alone in the tree")
-        read = list(walk(doc))[1:]
-        self.assertEqual([(n["role"], n["name"]) for n in read], [("push button", "Tessarindoを開く")],
-                         "the launcher's logo and bars are decoration")
+        # One button and nothing under it: the logo and the bars are decoration.
+        doc = wait_tree(p, lambda t: (d := document(t)) and [(n["role"], n["name"]) for n in list(walk(d))[1:]]
+                        == [("push button", "Tessarindoを開く")] and d,
+                        "the launcher alone: one button named Tessarindoを開く")
         self.assertFalse([n for n in walk(doc) if "TS" in n["name"] + (n["text"] or "")],
                          "the letters TS are read out")
 
     def test_2_the_title_bar_and_the_pen_tray(self):
-        doc = self.expanded()
-        bar = find(doc, named("tool bar", "タイトルバー"))
-        self.assertIsNotNone(bar, "a tool bar named タイトルバー")
-        buttons = find_all(bar, lambda n: n["role"] in BUTTONS)
-        self.assertEqual([b["name"] for b in buttons], [b[0] for b in TITLE_BUTTONS], "the title bar's buttons")
-        for button, (name, role, pressed) in zip(buttons, TITLE_BUTTONS):
-            with self.subTest(button=name):
-                self.assertEqual(button["role"], role)
-                self.assertIn("focusable", button["states"])
-                if pressed is not None:
-                    self.assertEqual("pressed" in button["states"] or "checked" in button["states"], pressed)
-        with self.subTest(button="設定"):
-            states = buttons[3]["states"]
-            self.assertIn("expandable", states)
-            self.assertNotIn("expanded", states)
-
-        tray = pen_tray(doc)
-        self.assertIsNotNone(tray, "a pen tray named モード holding the markers")
-        self.assertEqual(marker_choice(tray), (MARKERS, ["ホワイトボード"]))
+        self.expanded()
+        wait_tree(self.p, lambda t: title_bar(document(t)) == TITLE_BUTTONS,
+                  f"a tool bar タイトルバー with the buttons {TITLE_BUTTONS}")
+        wait_tree(self.p, lambda t: (tray := pen_tray(document(t))) and marker_choice(tray) == (MARKERS, [MARKERS[0]]),
+                  f"a pen tray モード with the markers {MARKERS}, {MARKERS[0]} the current one")
 
     def test_3_the_memo_editor_is_a_multi_line_text_box_named_by_its_page(self):
         p = self.p
         self.expanded()
 
-        def editor(name):
+        def editor(name, text):
+            """The editor: a multi-line, editable text box named `name`, holding `text`."""
             def look(t):
                 d = document(t)
                 return d and find(d, lambda n: n["role"] in ("entry", "text") and "multi line" in n["states"]
-                                  and "editable" in n["states"] and n["name"] == name)
+                                  and "editable" in n["states"] and n["name"] == name
+                                  and (n["text"] or "").rstrip("\n") == text)
             return look
 
-        box = wait_tree(p, editor("買い物"), "the editor named 買い物")
-        self.assertEqual((box["text"] or "").rstrip("\n"), "卵\nパン")
-        # The other page, from its button in the foot bar.
+        wait_tree(p, editor("買い物", "卵\nパン"), "the editor named after its page 買い物")
+        # The other page, from its button in the foot bar: the name follows.
         hand.click(p, p.find(".board-pages .board-page:nth-child(2)"))
-        box = wait_tree(p, editor("会議"), "the editor named after the page shown")
-        self.assertEqual((box["text"] or "").rstrip("\n"), "議事録")
+        wait_tree(p, editor("会議", "議事録"), "the editor named after the page shown, 会議")
 
     def test_4_a_task_is_a_check_box_named_by_its_title_checked_when_done(self):
         p = self.p
         self.expanded()
         hand.click(p, p.find(".pen-tray .marker-tasks"))
-        tray = wait_tree(p, lambda t: (d := document(t)) and (tray := pen_tray(d))
-                         and marker_choice(tray)[1] == ["タスクリスト"] and tray, "the task list as current pen")
-        self.assertEqual(marker_choice(tray)[0], MARKERS)
+        wait_tree(p, lambda t: (tray := pen_tray(document(t))) and marker_choice(tray) == (MARKERS, [MARKERS[1]]),
+                  f"{MARKERS[1]} the current pen")
         hand.click(p, p.find(".tasks-section .done-toggle"))
 
         def states(done_by_title):
+            """Each task's check box named by its title, checked when it is done."""
             def look(t):
                 d = document(t)
-                boxes = {title: check_box(d, title) for title in done_by_title} if d else {}
-                return all(box and ("checked" in box["states"]) == done for (title, done), box
-                           in zip(done_by_title.items(), boxes.values()))
+                return d and all((box := check_box(d, title)) and ("checked" in box["states"]) == done
+                                 for title, done in done_by_title.items())
             return look
 
         wait_tree(p, states({"牛乳を買う": False, "請求書を払う": True}), "an open and a done task's check boxes")
