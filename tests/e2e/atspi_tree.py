@@ -4,8 +4,11 @@ screen reader reads it.
 `AccessibleProgram` is a `Program` whose session bus also carries the
 accessibility bus: the program, its web process and the reader below all
 find it there through the org.a11y.Bus service (at-spi-bus-launcher, which
-starts the accessibility bus and its registry), nothing of the developer's
-desktop is used.
+starts the accessibility bus and its registry); nothing of the developer's
+desktop is used. All the program needs is NO_AT_BRIDGE left unset: GTK 3
+links its AT-SPI bridge itself (no GTK_MODULES), and WebKit's web process
+speaks AT-SPI on its own, its document hanging under the web view's
+accessible in the window's tree (no WEBKIT_ variable).
 
 `tree(p)` reads the program's whole tree once and answers it as nested
 dicts {role, name, states, text, children}; `find(node, match)` and

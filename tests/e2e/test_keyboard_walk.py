@@ -8,7 +8,7 @@ import unittest
 
 import yaml
 
-from atspi_tree import AccessibleProgram
+from atspi_tree import AccessibleProgram, find, wait_tree
 
 TASKS = [{"id": "11111111-1111-4111-8111-111111111111", "title": "牛乳を買う", "done": False, "order": 1}]
 INDEX = {"folders": [{"id": 1, "name": "メモ"}],
@@ -89,6 +89,12 @@ class KeyboardWalk(unittest.TestCase):
             "return !!e && !!e.closest(arguments[1]) && (e.getAttribute('aria-label') || e.textContent.trim())"
             " === arguments[0];", name, within)
 
+    def reader_hears(self, what, match):
+        """Waits until the object a screen reader has in focus (the focused
+        one in the accessibility tree) matches."""
+        wait_tree(self.p, lambda t: find(t, lambda n: "focused" in n["states"] and n["role"] != "document web"
+                                         and match(n)), what)
+
     def assert_still_open(self, step):
         p = self.p
         self.assertFalse(p.script("return window.__walkFolded"), f"the panel folded while the keyboard user was "
@@ -126,6 +132,8 @@ class KeyboardWalk(unittest.TestCase):
                    timeout=20, what="the panel expanded")
             p.script(WATCH_FOLDING)
             p.wait(lambda: self.focus_in(".window"), timeout=10, what="the focus in the panel after expanding")
+            self.reader_hears("the focus on a named control of the panel in the tree",
+                              lambda n: n["role"] in ("toggle button", "push button", "page tab") and n["name"])
 
         with self.subTest("the pen tray chooses the task list"):
             self.choose_marker("タスクリスト")
@@ -159,6 +167,8 @@ class KeyboardWalk(unittest.TestCase):
             self.press("Return")
             p.wait(lambda: p.editor() == "議事録" and self.focus_in(".cm-content"), timeout=10,
                    what="the page 会議 open with the focus in its editor")
+            self.reader_hears("the focus on the editor named 会議 in the tree",
+                              lambda n: n["name"] == "会議" and "multi line" in n["states"])
             self.assert_still_open("the page opened")
 
         with self.subTest("a line typed into the page reaches its file"):
