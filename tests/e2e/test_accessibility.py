@@ -175,12 +175,12 @@ class AccessibilityTree(unittest.TestCase):
         p.wait(lambda: p.is_mapped("quick"), timeout=20, what="the quick window shown")
 
         def quick_input(t):
+            """The quick input, holding the focus, as the reader meets it."""
             d = document(t, QUICK_TITLE)
             return d and find(d, lambda n: n["role"] in ("entry", "text") and n["name"] == "クイック入力"
-                              and "single line" in n["states"] and "editable" in n["states"])
+                              and {"single line", "editable", "focused"} <= set(n["states"]))
 
-        box = wait_tree(p, quick_input, "the quick input in the quick window's document")
-        self.assertIn("focusable", box["states"])
+        wait_tree(p, quick_input, "the focused quick input in the quick window's document")
         p.xdotool("key", "Escape")
         p.wait(lambda: not p.is_mapped("quick"), timeout=20, what="the quick window hidden")
 
