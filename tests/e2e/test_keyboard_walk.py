@@ -102,15 +102,11 @@ class KeyboardWalk(unittest.TestCase):
         self.assertGreater(p.window_geometry("main")[2], 58, f"the window folded ({step})")
 
     def choose_marker(self, name):
-        """Reaches the pen named `name` and chooses it: toggle buttons with Tab
-        and Space, tabs with the arrow keys."""
-        p = self.p
-        tabs = p.script("return !!document.querySelector('.pen-tray [role=tab]')")
+        """Tabs to the pen named `name` (toggle buttons, each a Tab stop) and
+        chooses it with Space."""
         self.move_focus_to(lambda: self.focus_in(".pen-tray"), "the pen tray")
-        self.move_focus_to(self.focus_named(name, ".pen-tray"), f"the pen {name}", key="Right" if tabs else "Tab",
-                           limit=6)
-        if not tabs:
-            self.press("space")
+        self.move_focus_to(self.focus_named(name, ".pen-tray"), f"the pen {name}", limit=3)
+        self.press("space")
 
     # The walk ----------------------------------------------------------------
 
