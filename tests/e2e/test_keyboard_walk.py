@@ -129,7 +129,7 @@ class KeyboardWalk(unittest.TestCase):
             p.script(WATCH_FOLDING)
             p.wait(lambda: self.focus_in(".window"), timeout=10, what="the focus in the panel after expanding")
             self.reader_hears("the focus on a named control of the panel in the tree",
-                              lambda n: n["role"] in ("toggle button", "push button", "page tab") and n["name"])
+                              lambda n: n["role"] in ("toggle button", "push button") and n["name"])
 
         with self.subTest("the pen tray chooses the task list"):
             self.choose_marker("タスクリスト")
