@@ -11,9 +11,10 @@ speaks AT-SPI on its own, its document hanging under the web view's
 accessible in the window's tree (no WEBKIT_ variable).
 
 `tree(p)` reads the program's whole tree once and answers it as nested
-dicts {role, name, states, text, children}; `find(node, match)` and
-`find_all(node, match)` look through such a tree. Polling is the caller's
-business (p.wait), so every check waits for its condition.
+dicts {role, name, states, text, children} (roles and states as pyatspi
+names them: "push button", "multi line"); `wait_tree(p, check, what)` reads
+it again until check holds; `find(node, match)` and `find_all(node, match)`
+look through such a tree.
 
 The reading runs in a child process under the program's environment:
 pyatspi binds itself to the first accessibility bus it meets for the life of
@@ -45,7 +46,6 @@ class AccessibleProgram(Program):
              "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True, text=True, timeout=60)
         if out.returncode != 0 or "unix:" not in out.stdout:
             raise RuntimeError(f"no accessibility bus: {out.stderr.strip() or out.stdout.strip()}")
-        self.a11y_bus = out.stdout.strip()
 
 
 def tree(p, timeout=60):
@@ -127,7 +127,7 @@ def _read(pid):
     gi.require_version("Atspi", "2.0")
     import pyatspi
 
-    # A document of a few hundred nodes; deeper than this is a cycle.
+    # A document nests a few dozen levels deep; deeper than this is a cycle.
     max_depth = 80
 
     def node(acc, depth):
@@ -141,9 +141,7 @@ def _read(pid):
         try:
             text = acc.queryText()
             entry["text"] = text.getText(0, min(text.characterCount, 2000))
-        except NotImplementedError:
-            pass
-        except Exception:
+        except Exception:  # no text interface, or gone meanwhile
             pass
         if depth < max_depth:
             try:
