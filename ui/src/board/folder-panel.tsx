@@ -126,7 +126,6 @@ export function FolderPanel(p: Props) {
               <button
                 type="button"
                 class="memo-row-text memo-open"
-                aria-label={memo.name}
                 aria-current={memo.id === p.activeMemoId ? 'page' : undefined}
               >
                 <b class="memo-name">{memo.name}</b>
