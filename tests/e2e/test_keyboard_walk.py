@@ -84,10 +84,13 @@ class KeyboardWalk(unittest.TestCase):
         self.fail(f"{what}: not reached with {limit} presses of {key}; the focus is on {self.focused()}")
 
     def focus_named(self, name, within):
+        """Whether the focus is on a control inside `within` whose name (its
+        label, else its text, which may go on after the name: a page's
+        preview) begins with `name`."""
         return lambda: self.p.script(
             "const e = document.activeElement;"
-            "return !!e && !!e.closest(arguments[1]) && (e.getAttribute('aria-label') || e.textContent.trim())"
-            " === arguments[0];", name, within)
+            "const said = (e.getAttribute('aria-label') || e.textContent).replace(/\\s+/g, ' ').trim();"
+            "return !!e.closest(arguments[1]) && said.startsWith(arguments[0]);", name, within)
 
     def reader_hears(self, what, match):
         """Waits until the object a screen reader has in focus (the focused
