@@ -252,8 +252,9 @@ describe('the keyboard alone in Chromium', { timeout: 120_000 }, () => {
       await launcher.focus();
       await page.keyboard.press(key === ' ' ? 'Space' : key);
       await expect.poll(() => focused(page)).toContain('"ホワイトボード"');
-      // Keys at work, then a pause well past every collapse delay.
-      await press(page, 'Tab', 3);
+      // Keys at work (back into the board: the pens are the page's last
+      // controls), then a pause well past every collapse delay.
+      await press(page, 'Shift+Tab', 3);
       await page.waitForTimeout(1500);
       expect(await page.locator('.title-bar').count()).toBe(1);
       // Closed from the keyboard: the focus waits on the launcher.
