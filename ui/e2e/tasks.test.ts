@@ -267,13 +267,15 @@ describe('TASK mode in Chromium', { timeout: 60_000 }, () => {
     const page = await openTasks([task('a', 1), task('b', 2)]);
     const row = rowOf(page, 'a');
     const tools = row.locator('.row-tools');
-    expect(await tools.isVisible()).toBe(false);
+    // Hidden, they stay in the Tab order: drawn as a clipped 1 px box.
+    const toolsShown = () => tools.evaluate((e) => e.getBoundingClientRect().width > 1);
+    expect(await toolsShown()).toBe(false);
     await row.hover();
-    await expect.poll(() => tools.isVisible()).toBe(true);
+    await expect.poll(toolsShown).toBe(true);
     await page.mouse.move(0, 0);
-    await expect.poll(() => tools.isVisible()).toBe(false);
+    await expect.poll(toolsShown).toBe(false);
     await row.getByRole('checkbox').focus();
-    await expect.poll(() => tools.isVisible()).toBe(true);
+    await expect.poll(toolsShown).toBe(true);
 
     await row.getByTitle('優先にする').click();
     await expect.poll(() => row.locator('.flag').innerText()).toBe('高');

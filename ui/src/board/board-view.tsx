@@ -258,8 +258,8 @@ export function BoardView() {
       )}
       {viewed && <PhotoViewer item={viewed} onClose={() => setViewing(null)} />}
       {dropping && <div class="drop-zone">ここに写真を落として貼り付け</div>}
-      <Announcer text={photoState.busy ? '追加中…' : photoState.notice} />
-      <Announcer text={(!panelOpen && panelMessage) || (saved ? '保存しました' : '')} />
+      <Announcer what="photos" text={photoState.busy ? '追加中…' : photoState.notice} />
+      <Announcer what="board" text={(!panelOpen && panelMessage) || (saved ? '保存しました' : '')} />
     </div>
   );
 }

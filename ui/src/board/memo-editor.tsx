@@ -43,6 +43,15 @@ interface Parked {
 
 const parked = new Map<number, Parked>();
 
+// Whether the last thing the user did was a key press (rather than a press of
+// the pointer): the editor, which takes a click's focus without a ring, shows
+// one when the keyboard brought the focus there.
+let keyboardLast = false;
+if (typeof document !== 'undefined') {
+  document.addEventListener('keydown', () => void (keyboardLast = true), true);
+  document.addEventListener('pointerdown', () => void (keyboardLast = false), true);
+}
+
 /** Drops the kept states of pages that are gone (a new page may reuse an id). */
 export function forgetPagesExcept(ids: Iterable<number>): void {
   const keep = new Set(ids);
@@ -85,6 +94,8 @@ export function MemoEditor({ memoId, name, text, match, readOnly = false, handle
     });
     view.current = editor;
     const content = editor.contentDOM;
+    content.addEventListener('focus', () => host.current?.classList.toggle('by-keyboard', keyboardLast));
+    content.addEventListener('blur', () => host.current?.classList.remove('by-keyboard'));
     content.addEventListener('compositionend', () => {
       // The composed text may land after the event; whatever is left unsent then goes.
       setTimeout(() => composedUnsent && !editor.composing && send(editor), 0);
