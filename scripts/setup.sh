@@ -18,6 +18,9 @@ packages=(
   # fuzzing (clang with libFuzzer) and the Debian package
   clang libclang-rt-14-dev dpkg-dev file
   python3-gi iproute2
+  # the accessibility tests: the accessibility bus (launcher and registry) and
+  # pyatspi, which reads the tree as screen readers do
+  at-spi2-core python3-pyatspi
   # the file-sync engine the live-files tests sync two data folders with
   syncthing
   # native GTK text (tooltips, tray menu) needs a CJK system font

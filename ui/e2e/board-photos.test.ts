@@ -29,6 +29,8 @@ async function openBoard(setup = '', extra: FakeOptions = {}) {
 }
 
 const button = (page: Page, name: string) => page.getByRole('button', { name, exact: true });
+// A page button shows its number and is named "{number}: {page name}".
+const pageButton = (page: Page, n: number) => page.locator('.board-pages').getByRole('button', { name: new RegExp(`^${n}: `) });
 const notice = (page: Page) => page.locator('.photo-note').innerText();
 const savedNames = (page: Page, memoId = 1) =>
   page.evaluate((id) => [...(window.__fake.docs.photos.get(id)?.keys() ?? [])], memoId);
@@ -289,9 +291,9 @@ describe('photos in Chromium', { timeout: 150_000 }, () => {
     const page = await openBoard(`${storedPhotos(1)} fake.fail('load_photo', 'No such file or directory (os error 2)', 1);`);
     await expect.poll(() => notice(page)).toBe('1枚の写真を読み込めませんでした');
     expect(await page.locator('.photo-cell').count()).toBe(0);
-    await button(page, '2').click();
+    await pageButton(page, 2).click();
     await page.locator('.photo-strip').waitFor({ state: 'detached' });
-    await button(page, '1').click();
+    await pageButton(page, 1).click();
     await expect.poll(() => page.locator('.photo-cell').count()).toBe(1);
     await page.close();
   });

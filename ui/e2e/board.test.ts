@@ -9,6 +9,8 @@ import { fake, harnessForFile } from './harness';
 const harness = harnessForFile();
 
 const button = (page: Page, name: string) => page.getByRole('button', { name, exact: true });
+// A page button shows its number and is named "{number}: {page name}".
+const pageButton = (page: Page, n: number) => page.locator('.board-pages').getByRole('button', { name: new RegExp(`^${n}: `) });
 const editor = (page: Page) => page.locator('.cm-content');
 const texts = (page: Page, selector: string) => page.locator(selector).allInnerTexts();
 
@@ -96,7 +98,7 @@ describe('memo board in Chromium', { timeout: 120_000 }, () => {
     await page.keyboard.press('Control+End');
     await page.keyboard.type(' uno');
     await expect.poll(() => shownText(page)).toBe('one uno');
-    await button(page, '2').click();
+    await pageButton(page, 2).click();
     await expect.poll(() => shownText(page)).toBe('two');
     await editor(page).click();
     await page.keyboard.press('Control+End');
@@ -111,7 +113,7 @@ describe('memo board in Chromium', { timeout: 120_000 }, () => {
     await page.keyboard.press('Control+z');
     await page.keyboard.press('Control+y');
     await expect.poll(() => shownText(page)).toBe('two dos');
-    await button(page, '1').click();
+    await pageButton(page, 1).click();
     await expect.poll(() => shownText(page)).toBe('one uno');
     await editor(page).click();
     await page.keyboard.press('Control+z');
@@ -283,7 +285,7 @@ describe('memo board in Chromium', { timeout: 120_000 }, () => {
     await button(page, '閉じる').click();
     await input.waitFor({ state: 'detached' });
     // The query survives closing; another page computes its own matches.
-    await button(page, '2').click();
+    await pageButton(page, 2).click();
     await button(page, 'ページ内を検索').click();
     expect([await input.inputValue(), await count.innerText()]).toEqual(['zz', '1 件']);
     await button(page, 'ページ内を検索').click();
@@ -381,7 +383,7 @@ describe('memo board in Chromium', { timeout: 120_000 }, () => {
     const page = await openBoard({ 1: 'one', 2: 'two', 3: 'three' });
     const active = () => page.locator('.board-page.on').innerText();
     expect(await texts(page, '.board-page')).toEqual(['1', '2', '3']);
-    await button(page, '3').click();
+    await pageButton(page, 3).click();
     await expect.poll(() => shownText(page)).toBe('three');
     await editor(page).press('Control+Tab');
     await expect.poll(async () => [await active(), await shownText(page)]).toEqual(['1', 'one']);

@@ -33,7 +33,8 @@ describe('main frame in Chromium', { timeout: 60_000 }, () => {
     const page = await harness.open({
       setup: `fake.hold('load_boards'); fake.fail('load_boards', 'Permission denied (os error 13)', 1);`,
     });
-    await expect.poll(() => page.locator('.startup > *').allInnerTexts()).toEqual(['TS', 'TESSARINDO', '準備しています…']);
+    // The last is the empty live region the failure will be said in.
+    await expect.poll(() => page.locator('.startup > *').allInnerTexts()).toEqual(['TS', 'TESSARINDO', '準備しています…', '']);
     await page.evaluate(() => window.__fake.release('load_boards'));
     await page.getByRole('heading', { name: 'Tessarindoを起動できません' }).waitFor();
     expect(await page.getByRole('alert').innerText()).toBe(

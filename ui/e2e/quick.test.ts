@@ -13,7 +13,8 @@ const shots = join(import.meta.dirname, 'screenshots');
 mkdirSync(shots, { recursive: true });
 
 const input = (page: Page) => page.locator('.quick-input');
-const status = (page: Page) => page.locator('.quick-foot > :first-child');
+// What the status line shows: the flash, the error, the due preview or the hint.
+const status = (page: Page) => page.locator('.quick-status :is(.quick-flash, .quick-error, .quick-due, .quick-hint)');
 
 async function openQuick(files: FakeFiles = {}, setup = ''): Promise<Page> {
   const page = await harness.open({ label: 'quick', files, setup, context: { viewport: { width: 520, height: 104 } } });

@@ -188,7 +188,9 @@ describe('TASK mode in Chromium', { timeout: 60_000 }, () => {
 
   it('moves a toggled task into the collapsible done section and back', async () => {
     const page = await openTasks([task('a', 1), task('b', 2)]);
-    await page.getByRole('button', { name: '完了にする' }).first().click();
+    // The check box is named by its task and tells whether it is done.
+    expect(await page.getByRole('checkbox', { name: 'a', exact: true }).getAttribute('aria-checked')).toBe('false');
+    await page.getByRole('checkbox', { name: 'a', exact: true }).click();
     const header = page.locator('.done-toggle');
     await expect.poll(() => header.innerText()).toBe('▶ 完了 1 件(24時間後に自動アーカイブ)');
     expect(await page.locator('.done-section .task-row').count()).toBe(0);
@@ -198,7 +200,8 @@ describe('TASK mode in Chromium', { timeout: 60_000 }, () => {
     const done = page.locator('.done-section .task-row');
     expect(await done.getAttribute('class')).toBe('task-row done');
     expect(await done.locator('.task-title').evaluate((e) => getComputedStyle(e).textDecorationLine)).toBe('line-through');
-    await done.getByRole('button', { name: '未完了に戻す' }).click();
+    expect(await done.getByRole('checkbox', { name: 'a', exact: true }).getAttribute('aria-checked')).toBe('true');
+    await done.getByRole('checkbox', { name: 'a', exact: true }).click();
     await expect.poll(() => page.locator('.done-section').count()).toBe(0);
     await waitForFile(page, (t) => t.every((x) => !x.done && !('doneAt' in x)));
     await page.close();
@@ -264,13 +267,15 @@ describe('TASK mode in Chromium', { timeout: 60_000 }, () => {
     const page = await openTasks([task('a', 1), task('b', 2)]);
     const row = rowOf(page, 'a');
     const tools = row.locator('.row-tools');
-    expect(await tools.isVisible()).toBe(false);
+    // Hidden, they stay in the Tab order: drawn as a clipped 1 px box.
+    const toolsShown = () => tools.evaluate((e) => e.getBoundingClientRect().width > 1);
+    expect(await toolsShown()).toBe(false);
     await row.hover();
-    await expect.poll(() => tools.isVisible()).toBe(true);
+    await expect.poll(toolsShown).toBe(true);
     await page.mouse.move(0, 0);
-    await expect.poll(() => tools.isVisible()).toBe(false);
-    await row.getByRole('button', { name: '完了にする' }).focus();
-    await expect.poll(() => tools.isVisible()).toBe(true);
+    await expect.poll(toolsShown).toBe(false);
+    await row.getByRole('checkbox').focus();
+    await expect.poll(toolsShown).toBe(true);
 
     await row.getByTitle('優先にする').click();
     await expect.poll(() => row.locator('.flag').innerText()).toBe('高');

@@ -121,7 +121,7 @@ export function AiView() {
         onNavigate={navigate}
         onRestore={restore}
       />
-      <div class="ab-chips">
+      <div class="ab-chips" role="group" aria-label="AIサイト">
         {SITES.map((site) => (
           <button key={site.label} type="button" class="ab-chip" onClick={() => navigate(site.url)}>
             {site.label}
@@ -137,7 +137,9 @@ export function AiView() {
           メモをコピー
         </button>
       </div>
-      {note && <p class={error ? 'ab-note err' : 'ab-note'}>{note}</p>}
+      <div class="live-slot" role="status">
+        {note && <p class={error ? 'ab-note err' : 'ab-note'}>{note}</p>}
+      </div>
       <div class="browser-view" ref={area}>
         {overlayOpen && <p>設定を閉じると戻ります</p>}
       </div>

@@ -2,6 +2,7 @@
 // photo strip and foot bar, with the context menu above and the photo viewer
 // and drop zone over it all. Data lives in the store; only screen state here.
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { Announcer } from '../frame/announcer';
 import { ContextMenu } from './context-menu';
 import { EncodingNotice } from './encoding-notice';
 import { findMatches, wrapPosition } from './find-in-page';
@@ -164,6 +165,12 @@ export function BoardView() {
           message={panelMessage}
           candidates={pageCandidates}
           onTaskify={taskify}
+          onOpenPage={(id) => {
+            appStore.switchMemo(id);
+            setPanelOpen(false);
+            // The editor shows again by the next frame; the page is there to be written.
+            requestAnimationFrame(() => editor.current?.focus());
+          }}
           onClose={() => setPanelOpen(false)}
         />
       )}
@@ -185,6 +192,7 @@ export function BoardView() {
         {unreadable && <EncodingNotice id={memo.id} shiftJis={unreadable.shiftJis} />}
         <MemoEditor
           memoId={memo?.id ?? -1}
+          name={memo?.name ?? ''}
           text={text}
           match={current >= 0 ? [current, current + query.length] : null}
           readOnly={unreadable !== undefined}
@@ -203,11 +211,13 @@ export function BoardView() {
           onOpen={setViewing}
           onAskRemove={setConfirming}
         />
-        {notice && (
-          <button type="button" class="board-notice" role="status" title="閉じる" onClick={appStore.clearNotice}>
-            {notice}
-          </button>
-        )}
+        <div class="live-slot" role="status">
+          {notice && (
+            <button type="button" class="board-notice" title="閉じる" onClick={appStore.clearNotice}>
+              {notice}
+            </button>
+          )}
+        </div>
         {confirmed && (
           <PhotoConfirm
             onRemove={() => {
@@ -243,10 +253,13 @@ export function BoardView() {
             appStore.setMode('ai');
             setMenu(null);
           }}
+          onClose={() => setMenu(null)}
         />
       )}
       {viewed && <PhotoViewer item={viewed} onClose={() => setViewing(null)} />}
       {dropping && <div class="drop-zone">ここに写真を落として貼り付け</div>}
+      <Announcer what="photos" text={photoState.busy ? '追加中…' : photoState.notice} />
+      <Announcer what="board" text={(!panelOpen && panelMessage) || (saved ? '保存しました' : '')} />
     </div>
   );
 }

@@ -96,6 +96,13 @@ const keys = keymap.of([
   ...standardKeymap.filter((binding) => binding.key !== 'Enter' && binding.key !== 'Backspace'),
 ]);
 
+/** The editor's accessible name: the name of the page it shows. */
+export const pageLabel = new Compartment();
+
+export function labelled(name: string): Extension {
+  return EditorView.contentAttributes.of({ 'aria-label': name });
+}
+
 /** Whether the page may be typed in: a page that cannot be saved over is shown read-only. */
 export const editability = new Compartment();
 
@@ -106,6 +113,7 @@ export function editable(yes: boolean): Extension {
 const pageExtensions: Extension = [
   EditorState.lineSeparator.of('\n'),
   editability.of(editable(true)),
+  pageLabel.of([]),
   composedLast,
   pageHistory,
   keys,

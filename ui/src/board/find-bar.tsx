@@ -14,7 +14,18 @@ interface Props {
 
 export function FindBar({ inputRef, query, count, position, onQuery, onStep, onClose }: Props) {
   return (
-    <div class="find-bar" onClick={(e) => e.stopPropagation()}>
+    <div
+      class="find-bar"
+      role="search"
+      aria-label="ページ内を検索"
+      onClick={(e) => e.stopPropagation()}
+      onKeyDown={(e) => {
+        // From the field (which takes its own Escape) or any of the bar's buttons.
+        if (e.key !== 'Escape' || e.defaultPrevented) return;
+        e.preventDefault();
+        onClose();
+      }}
+    >
       <input
         ref={inputRef}
         class="find-input"

@@ -1,6 +1,7 @@
 // The folder panel: folder chips, the folder and memo toolbar, and the pages
 // of the active folder with rename, taskify and a confirmed delete.
-import { useState } from 'preact/hooks';
+import { useRef, useState } from 'preact/hooks';
+import { useFocusReturn } from '../frame/focus-return';
 import { appStore } from '../store/app';
 import { MAX_FOLDERS, MAX_MEMOS, type Folder, type Memo } from '../store/records';
 import { memoPreview } from './memo-preview';
@@ -16,6 +17,7 @@ interface Props {
   /** Whether each page of the folder still offers a candidate, by memo id. */
   candidates: Map<number, boolean>;
   onTaskify(memo: Memo): void;
+  onOpenPage(id: number): void;
   onClose(): void;
 }
 
@@ -25,6 +27,8 @@ export function FolderPanel(p: Props) {
   const [renaming, setRenaming] = useState<Renaming>(null);
   const [editText, setEditText] = useState('');
   const [confirming, setConfirming] = useState<number | null>(null);
+  const panel = useRef<HTMLDivElement>(null);
+  useFocusReturn(panel);
 
   const startRename = (kind: 'memo' | 'folder', id: number, name: string) => {
     setEditText(name);
@@ -46,10 +50,25 @@ export function FolderPanel(p: Props) {
   const isRenaming = (kind: 'memo' | 'folder', id: number) => renaming?.kind === kind && renaming.id === id;
 
   return (
-    <div class="folder-panel" onClick={(e) => e.stopPropagation()}>
+    <div
+      ref={panel}
+      class="folder-panel"
+      role="region"
+      aria-label="フォルダ"
+      onClick={(e) => e.stopPropagation()}
+      onKeyDown={(e) => {
+        // Escape puts away the question first, then the panel.
+        if (e.key !== 'Escape' || e.defaultPrevented) return;
+        e.preventDefault();
+        if (confirming !== null) setConfirming(null);
+        else p.onClose();
+      }}
+    >
       <div class="folder-head">
         <h2>フォルダ</h2>
-        {p.message && <span class="folder-message">{p.message}</span>}
+        <span class="live-slot" role="status">
+          {p.message && <span class="folder-message">{p.message}</span>}
+        </span>
       </div>
       <div class="folder-chips">
         {p.folders.map((folder) =>
@@ -59,9 +78,15 @@ export function FolderPanel(p: Props) {
             <button
               key={folder.id}
               class={`board-chip folder-chip${folder.id === p.activeFolderId ? ' on' : ''}`}
-              title="クリックで選択 / ダブルクリックで名前変更"
+              title="クリックで選択 / ダブルクリックで名前変更 (F2)"
+              aria-pressed={folder.id === p.activeFolderId}
               onClick={() => appStore.switchFolder(folder.id)}
               onDblClick={() => startRename('folder', folder.id, folder.name)}
+              onKeyDown={(e) => {
+                if (e.key !== 'F2') return;
+                e.preventDefault();
+                startRename('folder', folder.id, folder.name);
+              }}
             >
               {folder.name}
             </button>
@@ -81,21 +106,32 @@ export function FolderPanel(p: Props) {
           </button>
         )}
       </div>
-      <ul class="memo-list">
+      <ul class="memo-list" aria-label="ページ">
         {p.pages.map((memo) => (
           <li
             key={memo.id}
             class={`memo-row${memo.id === p.activeMemoId ? ' on' : ''}`}
             onClick={() => {
               if (isRenaming('memo', memo.id)) return;
-              appStore.switchMemo(memo.id);
-              p.onClose();
+              p.onOpenPage(memo.id);
             }}
           >
-            <div class="memo-row-text">
-              {isRenaming('memo', memo.id) ? renameInput('memo', memo.id) : <b class="memo-name">{memo.name}</b>}
-              <span class="memo-preview">{memoPreview(memo.content)}</span>
-            </div>
+            {isRenaming('memo', memo.id) ? (
+              <div class="memo-row-text">
+                {renameInput('memo', memo.id)}
+                <span class="memo-preview">{memoPreview(memo.content)}</span>
+              </div>
+            ) : (
+              // The row opens its page on a click anywhere; this button is its way in for the keyboard.
+              <button
+                type="button"
+                class="memo-row-text memo-open"
+                aria-current={memo.id === p.activeMemoId ? 'page' : undefined}
+              >
+                <b class="memo-name">{memo.name}</b>
+                <span class="memo-preview">{memoPreview(memo.content)}</span>
+              </button>
+            )}
             <span class="memo-row-actions" onClick={(e) => e.stopPropagation()}>
               {confirming === memo.id ? (
                 <>

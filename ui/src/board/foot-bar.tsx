@@ -33,12 +33,13 @@ export function FootBar(p: Props) {
       <button class="board-crumb" title="フォルダを開く" onClick={p.onPanel}>
         {p.folderName}
       </button>
-      <span class="board-pages">
+      <span class="board-pages" role="group" aria-label="ページ">
         {p.pages.map((memo, i) => (
           <button
             key={memo.id}
             class={`board-page${memo.id === p.activeId ? ' on' : ''}`}
             title={memo.name}
+            aria-label={`${i + 1}: ${memo.name}`}
             aria-current={memo.id === p.activeId ? 'page' : undefined}
             onClick={() => p.onPage(memo.id)}
           >

@@ -8,7 +8,7 @@ import { useImperativeHandle, useLayoutEffect, useRef } from 'preact/hooks';
 import { Annotation, EditorSelection, Transaction, type EditorState, type StateEffect } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import { carriesFiles, imageFilesOf } from '../photos/image-files';
-import { editability, editable, pageState, setFound } from './editor-state';
+import { editability, editable, labelled, pageLabel, pageState, setFound } from './editor-state';
 import { textChange } from './text-change';
 
 export { EDITOR_PLACEHOLDER } from './editor-state';
@@ -23,6 +23,8 @@ export interface EditorHandle {
 
 interface Props {
   memoId: number;
+  /** The page's name, read out as the editor's name. */
+  name: string;
   text: string;
   /** The find bar's current match, shown highlighted; null for none. */
   match: readonly [number, number] | null;
@@ -41,6 +43,15 @@ interface Parked {
 
 const parked = new Map<number, Parked>();
 
+// Whether the last thing the user did was a key press (rather than a press of
+// the pointer): the editor, which takes a click's focus without a ring, shows
+// one when the keyboard brought the focus there.
+let keyboardLast = false;
+if (typeof document !== 'undefined') {
+  document.addEventListener('keydown', () => void (keyboardLast = true), true);
+  document.addEventListener('pointerdown', () => void (keyboardLast = false), true);
+}
+
 /** Drops the kept states of pages that are gone (a new page may reuse an id). */
 export function forgetPagesExcept(ids: Iterable<number>): void {
   const keep = new Set(ids);
@@ -50,7 +61,11 @@ export function forgetPagesExcept(ids: Iterable<number>): void {
 /** Marks a change that came from the store: it is neither sent back nor undoable. */
 const fromOutside = Annotation.define<boolean>();
 
-export function MemoEditor({ memoId, text, match, readOnly = false, handle, onText, onFind, onMenu }: Props) {
+/** The Menu key or Shift+F10: the context menu, as a right click opens it. */
+const isMenuKey = (e: KeyboardEvent) =>
+  e.key === 'ContextMenu' || (e.key === 'F10' && e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey);
+
+export function MemoEditor({ memoId, name, text, match, readOnly = false, handle, onText, onFind, onMenu }: Props) {
   const host = useRef<HTMLDivElement>(null);
   const view = useRef<EditorView | null>(null);
   const shownId = useRef<number | null>(null);
@@ -79,21 +94,38 @@ export function MemoEditor({ memoId, text, match, readOnly = false, handle, onTe
     });
     view.current = editor;
     const content = editor.contentDOM;
+    content.addEventListener('focus', () => host.current?.classList.toggle('by-keyboard', keyboardLast));
+    content.addEventListener('blur', () => host.current?.classList.remove('by-keyboard'));
     content.addEventListener('compositionend', () => {
       // The composed text may land after the event; whatever is left unsent then goes.
       setTimeout(() => composedUnsent && !editor.composing && send(editor), 0);
     });
+    const selectedText = () => {
+      const { from, to } = editor.state.selection.main;
+      return editor.state.sliceDoc(from, to);
+    };
+    // The menu opened from the keyboard; the contextmenu event the same key
+    // may bring after it must not move it to where the pointer happens to be.
+    let keyMenuAt = -Infinity;
     content.addEventListener('keydown', (e) => {
       if ((e.ctrlKey || e.metaKey) && !e.altKey && e.key.toLowerCase() === 'f') {
         e.preventDefault();
         props.current.onFind();
+      } else if (isMenuKey(e)) {
+        const selected = selectedText();
+        if (selected.trim() === '') return;
+        e.preventDefault();
+        keyMenuAt = e.timeStamp;
+        // Under the selection's end, where the user's eyes are.
+        const at = editor.coordsAtPos(editor.state.selection.main.head) ?? content.getBoundingClientRect();
+        props.current.onMenu(at.left, at.bottom, selected);
       }
     });
     content.addEventListener('contextmenu', (e) => {
-      const { from, to } = editor.state.selection.main;
-      const selected = editor.state.sliceDoc(from, to);
+      const selected = selectedText();
       if (selected.trim() === '') return;
       e.preventDefault();
+      if (e.timeStamp - keyMenuAt < 500) return;
       props.current.onMenu(e.clientX, e.clientY, selected);
     });
     // Ahead of the editor's own handlers (capture on its outer element):
@@ -148,6 +180,10 @@ export function MemoEditor({ memoId, text, match, readOnly = false, handle, onTe
   useLayoutEffect(() => {
     view.current!.dispatch({ effects: editability.reconfigure(editable(!readOnly)) });
   }, [memoId, readOnly]);
+
+  useLayoutEffect(() => {
+    view.current!.dispatch({ effects: pageLabel.reconfigure(labelled(name)) });
+  }, [memoId, name]);
 
   const [matchFrom, matchTo] = match ?? [-1, -1];
   useLayoutEffect(() => {

@@ -6,13 +6,13 @@ import { createCollapseController, type CollapseController } from './collapse-co
 import { easeInOutCubic, easeOutQuint, wait } from './size-animation';
 
 let fake: FakeBridge;
-let env: { loaded: boolean; autoCollapse: boolean; reduced: boolean };
+let env: { loaded: boolean; autoCollapse: boolean; reduced: boolean; documentFocused: boolean };
 let frame: CollapseController;
 
 function setup(window = { width: 342, height: 480, scale: 1 }) {
   fake = createFakeBridge({ window });
   setBridge(fake);
-  env = { loaded: true, autoCollapse: true, reduced: false };
+  env = { loaded: true, autoCollapse: true, reduced: false, documentFocused: false };
   frame = createCollapseController(
     { outerSize, scaleFactor, setSize: setWindowSize },
     {
@@ -20,6 +20,7 @@ function setup(window = { width: 342, height: 480, scale: 1 }) {
       autoCollapse: () => env.autoCollapse,
       reducedMotion: () => env.reduced,
       nextFrame: () => wait(16),
+      documentFocused: () => env.documentFocused,
     },
   );
 }
@@ -181,6 +182,23 @@ describe('automatic collapse', () => {
     frame.focusLeft();
     expect(await collapsedAfter(149)).toBe(false);
     expect(await collapsedAfter(1 + 90)).toBe(true);
+  });
+
+  it('stays expanded while the keyboard works in a panel the pointer never entered', async () => {
+    // Expanded from the launcher with Enter: the focus lands on a pen.
+    env.documentFocused = true;
+    frame.focusEntered();
+    // The focused control goes away (a deleted row, a section switched off):
+    // the document hears the focus leave, yet still has the keys.
+    frame.focusLeft();
+    expect(await collapsedAfter(3000)).toBe(false);
+    frame.focusEntered();
+    expect(await collapsedAfter(3000)).toBe(false);
+    // Leaving the window still folds it.
+    env.documentFocused = false;
+    frame.focusLeft();
+    frame.windowBlurred();
+    expect(await collapsedAfter(120 + 90 + 10)).toBe(true);
   });
 
   it('collapses 120 ms after the window loses focus, unless the pointer comes back', async () => {

@@ -45,6 +45,8 @@ export interface FrameEnvironment {
   reducedMotion(): boolean;
   /** Resolves after the next display frame. */
   nextFrame(): Promise<void>;
+  /** Whether the document still has the window's keyboard focus. */
+  documentFocused(): boolean;
 }
 
 export interface CollapseController {
@@ -178,7 +180,14 @@ export function createCollapseController(win: WindowPort, env: FrameEnvironment)
     },
     focusLeft() {
       focusInside = false;
-      controller.schedule(AUTO_COLLAPSE_DELAY.focusLeft);
+      cancel();
+      if (!env.autoCollapse()) return;
+      // A focused control that goes away (a removed row, a closed card, a
+      // section switched off) drops the focus onto the page itself: the keys
+      // still come here, so a keyboard user is still at work in the panel.
+      startTimer(AUTO_COLLAPSE_DELAY.focusLeft, () => {
+        if (!pointerHere() && !focusInside && !focusInPane && !env.documentFocused()) void controller.collapse(false);
+      });
     },
     pointerMoved() {
       if (!pointerInside) controller.pointerEntered();

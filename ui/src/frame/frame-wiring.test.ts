@@ -24,6 +24,7 @@ function setup(files: FakeFiles = {}, holdLoad = false) {
       autoCollapse: () => store.get().config.autoCollapse,
       reducedMotion: () => false,
       nextFrame: () => wait(16),
+      documentFocused: () => false,
     },
   );
   unwire = wireFrame(store, frame);

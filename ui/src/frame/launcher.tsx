@@ -22,7 +22,9 @@ export function Launcher({ mode, onExpand }: { mode: Mode; onExpand: () => void 
       onPointerCancel={gestures.release}
       onClick={gestures.click}
     >
-      <span class="launcher-logo">TS</span>
+      <span class="launcher-logo" aria-hidden="true">
+        TS
+      </span>
       <span class="launcher-bars" aria-hidden="true">
         <i />
         <i />

@@ -3,7 +3,7 @@ export function LockPanel({ onUnlock }: { onUnlock: () => void }) {
   return (
     <div class="lock-panel" data-drag-region>
       <div class="lock-mark" data-drag-region>
-        <span class="lock-dot" data-drag-region>
+        <span class="lock-dot" data-drag-region aria-hidden="true">
           ●
         </span>
       </div>

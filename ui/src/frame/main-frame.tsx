@@ -20,8 +20,13 @@ import { StorageAlert } from './storage-alert';
 import { TitleBar } from './title-bar';
 import './frame.css';
 
+/** Where the keyboard focus goes when the part that held it was swapped away. */
+const FOCUS_AFTER_SWAP = ['.compact-launcher', '.lock-show', '.pen-tray .is-active'];
+
 const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
 const reducedMotion = () => matchMedia('(prefers-reduced-motion: reduce)').matches;
+
+const shows = (target: EventTarget | null, selector: string) => target instanceof Element && target.matches(selector);
 
 function createFrame(): CollapseController {
   return createCollapseController(
@@ -31,6 +36,7 @@ function createFrame(): CollapseController {
       autoCollapse: () => appStore.get().config.autoCollapse === true,
       reducedMotion,
       nextFrame,
+      documentFocused: () => document.hasFocus(),
     },
   );
 }
@@ -40,7 +46,10 @@ function Content({ frame, mode, locked }: { frame: CollapseController; mode: Mod
   return (
     <div class={`frame-content${mode === 'ai' || locked ? ' is-terminal' : ''}`}>
       <TitleBar locked={locked} onToggleLock={frame.toggleLock} onCollapse={() => void frame.collapse(true)} />
-      {storageError !== null && !locked && <StorageAlert message={storageError} onClose={appStore.clearStorageError} />}
+      {/* There from the start, so a screen reader hears the alert when its text comes. */}
+      <div class="storage-alert-region" role="alert">
+        {storageError !== null && !locked && <StorageAlert message={storageError} onClose={appStore.clearStorageError} />}
+      </div>
       {locked ? (
         <LockPanel onUnlock={frame.toggleLock} />
       ) : (
@@ -57,6 +66,9 @@ function Content({ frame, mode, locked }: { frame: CollapseController; mode: Mod
 export function MainFrame() {
   const frame = useMemo(createFrame, []);
   const root = useRef<HTMLDivElement>(null);
+  // Whether the focus inside the frame was put there by the keyboard (it
+  // shows the focus ring): only then does it follow a swap of the surface.
+  const keyboardFocus = useRef(false);
   const loaded = useApp((s) => s.loaded);
   const mode = useApp((s) => s.mode);
   const opacity = useApp((s) => s.config.opacity);
@@ -76,8 +88,14 @@ export function MainFrame() {
 
   // Swapping launcher and content can remove the focused element without a
   // focusout; the frame must not go on believing it holds the focus.
+  // A keyboard user lands on the launcher, the lock panel's button or the
+  // current pen, and goes on from there; a pointer user's focus is left alone.
   useLayoutEffect(() => {
-    if (!root.current?.contains(document.activeElement)) frame.forgetFocus();
+    if (root.current?.contains(document.activeElement)) return;
+    frame.forgetFocus();
+    if (!keyboardFocus.current || !document.hasFocus()) return;
+    const next = FOCUS_AFTER_SWAP.map((s) => root.current?.querySelector<HTMLElement>(s)).find(Boolean);
+    next?.focus({ preventScroll: true });
   }, [frame, collapsed, privacyLocked]);
 
   const classes = [
@@ -96,7 +114,10 @@ export function MainFrame() {
       onPointerEnter={frame.pointerEntered}
       onPointerLeave={frame.pointerLeft}
       onPointerMove={frame.pointerMoved}
-      onFocusIn={frame.focusEntered}
+      onFocusIn={(e) => {
+        keyboardFocus.current = shows(e.target, ':focus-visible');
+        frame.focusEntered();
+      }}
       onFocusOut={(e) => {
         if (!root.current?.contains(e.relatedTarget as Node | null)) frame.focusLeft();
       }}

@@ -5,30 +5,25 @@ export function StartupScreen() {
   const error = useApp((s) => s.loadError);
   return (
     <div class="startup" data-drag-region>
-      <div class="brand-logo" data-drag-region>
+      <div class="brand-logo" data-drag-region aria-hidden="true">
         TS
       </div>
-      {error === null ? (
-        <>
-          <h1 class="startup-title" data-drag-region>
-            TESSARINDO
-          </h1>
-          <p class="startup-note" data-drag-region>
-            準備しています…
-          </p>
-        </>
-      ) : (
-        <>
-          <h1 class="startup-title" data-drag-region>
-            Tessarindoを起動できません
-          </h1>
-          <p class="startup-error" role="alert">
-            {error}
-          </p>
-          <button type="button" class="startup-retry" onClick={() => void appStore.init()}>
-            もう一度試す
-          </button>
-        </>
+      <h1 class="startup-title" data-drag-region>
+        {error === null ? 'TESSARINDO' : 'Tessarindoを起動できません'}
+      </h1>
+      {error === null && (
+        <p class="startup-note" data-drag-region>
+          準備しています…
+        </p>
+      )}
+      {/* There while the screen waits, so the failure is read out when it comes. */}
+      <div class="live-slot" role="alert">
+        {error !== null && <p class="startup-error">{error}</p>}
+      </div>
+      {error !== null && (
+        <button type="button" class="startup-retry" onClick={() => void appStore.init()}>
+          もう一度試す
+        </button>
       )}
     </div>
   );

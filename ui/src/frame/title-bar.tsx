@@ -54,7 +54,7 @@ export function TitleBar({ locked, onToggleLock, onCollapse }: TitleBarProps) {
   useEffect(() => () => raiseOverlay('settings', false), []);
 
   return (
-    <header class="title-bar" data-drag-region>
+    <header class="title-bar" role="toolbar" aria-label="タイトルバー" data-drag-region>
       <span class="title-dots" data-drag-region aria-hidden="true">
         <i data-drag-region />
         <i data-drag-region />

@@ -1,6 +1,7 @@
 // The thumbnails of the page under the editor, the question before one is
 // taken off, and the enlarged view of one photo.
-import { useEffect } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useRef } from 'preact/hooks';
+import { useFocusReturn } from '../frame/focus-return';
 import type { PhotoItem } from './photo-source';
 
 interface StripProps {
@@ -17,7 +18,7 @@ export function PhotoStrip({ items, busy, notice, onOpen, onAskRemove }: StripPr
     <div class="photo-strip" onClick={(e) => e.stopPropagation()}>
       {items.map((item) => (
         <div key={item.name} class="photo-cell">
-          <button class="photo-thumb" title="クリックで拡大" onClick={() => onOpen(item.name)}>
+          <button class="photo-thumb" title="クリックで拡大" aria-label="クリックで拡大" onClick={() => onOpen(item.name)}>
             <img src={item.src} alt="" draggable={false} />
           </button>
           <button class="photo-remove" title="この写真を外す" aria-label="この写真を外す" onClick={() => onAskRemove(item.name)}>
@@ -25,7 +26,10 @@ export function PhotoStrip({ items, busy, notice, onOpen, onAskRemove }: StripPr
           </button>
         </div>
       ))}
-      <span class="photo-note">{busy ? '追加中…' : notice}</span>
+      {/* Said by the board's own live region, which is there before the strip. */}
+      <span class="photo-note" aria-hidden="true">
+        {busy ? '追加中…' : notice}
+      </span>
     </div>
   );
 }
@@ -36,13 +40,28 @@ interface ConfirmProps {
 }
 
 export function PhotoConfirm({ onRemove, onCancel }: ConfirmProps) {
+  const box = useRef<HTMLDivElement>(null);
+  const cancel = useRef<HTMLButtonElement>(null);
+  useFocusReturn(box);
+  useLayoutEffect(() => cancel.current?.focus({ preventScroll: true }), []);
   return (
-    <div class="photo-confirm" onClick={(e) => e.stopPropagation()}>
+    <div
+      ref={box}
+      class="photo-confirm"
+      role="alertdialog"
+      aria-label="この写真を外しますか"
+      onClick={(e) => e.stopPropagation()}
+      onKeyDown={(e) => {
+        if (e.key !== 'Escape') return;
+        e.preventDefault();
+        onCancel();
+      }}
+    >
       <span>この写真を外しますか</span>
       <button class="board-chip danger" onClick={onRemove}>
         外す
       </button>
-      <button class="board-chip" onClick={onCancel}>
+      <button ref={cancel} class="board-chip" onClick={onCancel}>
         取消
       </button>
     </div>
@@ -50,6 +69,10 @@ export function PhotoConfirm({ onRemove, onCancel }: ConfirmProps) {
 }
 
 export function PhotoViewer({ item, onClose }: { item: PhotoItem; onClose(): void }) {
+  const viewer = useRef<HTMLDivElement>(null);
+  const close = useRef<HTMLButtonElement>(null);
+  useFocusReturn(viewer);
+  useLayoutEffect(() => close.current?.focus({ preventScroll: true }), []);
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
       if (e.key === 'Escape') onClose();
@@ -58,9 +81,9 @@ export function PhotoViewer({ item, onClose }: { item: PhotoItem; onClose(): voi
     return () => document.removeEventListener('keydown', onKey);
   }, [onClose]);
   return (
-    <div class="photo-viewer" onClick={onClose}>
+    <div ref={viewer} class="photo-viewer" role="dialog" aria-modal="true" aria-label="写真" onClick={onClose}>
       <img src={item.src} alt="" draggable={false} />
-      <button class="photo-viewer-close" title="閉じる (Esc)" aria-label="閉じる" onClick={onClose}>
+      <button ref={close} class="photo-viewer-close" title="閉じる (Esc)" aria-label="閉じる" onClick={onClose}>
         ×
       </button>
     </div>

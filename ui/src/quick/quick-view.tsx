@@ -24,12 +24,26 @@ export function duePreview(target: QuickTarget, text: string, now: Date = new Da
   return `期限: ${describeDue(parsed.due, now, parsed.dueTime, parsed.dueTime === undefined).label}`;
 }
 
+/** The flash, else the error, else the due preview or the hint. The flash and
+ * the error come in live regions that are always there, so they are read out. */
 function StatusLine({ state }: { state: QuickState }) {
   const preview = duePreview(state.target, state.text);
-  if (state.flash) return <span class="quick-flash" role="status">{state.flash}</span>;
-  if (state.error) return <span class="quick-error" role="alert" title={state.error}>{state.error}</span>;
-  if (preview) return <span class="quick-due">{preview}</span>;
-  return <span class="quick-hint">Enter で追加</span>;
+  const error = !state.flash && state.error;
+  return (
+    <span class="quick-status">
+      <span role="status">{state.flash && <span class="quick-flash">{state.flash}</span>}</span>
+      <span role="alert">
+        {error && (
+          <span class="quick-error" title={error}>
+            {error}
+          </span>
+        )}
+      </span>
+      {!state.flash &&
+        !error &&
+        (preview ? <span class="quick-due">{preview}</span> : <span class="quick-hint">Enter で追加</span>)}
+    </span>
+  );
 }
 
 export function QuickView({ entry: given }: { entry?: QuickEntry } = {}) {
@@ -104,6 +118,7 @@ export function QuickView({ entry: given }: { entry?: QuickEntry } = {}) {
           ref={input}
           class="quick-input"
           type="text"
+          aria-label="クイック入力"
           spellcheck={false}
           autocomplete="off"
           placeholder={PLACEHOLDER[state.target]}

@@ -4,6 +4,7 @@
 // long as the title bar.
 import type { ComponentChildren, RefObject } from 'preact';
 import { useEffect, useMemo, useRef } from 'preact/hooks';
+import { useFocusReturn } from '../frame/focus-return';
 import { useCardDismissal } from './card-dismissal';
 import { createSettingsController, RECORDING_NOTE } from './settings-state';
 import { HotkeyAvailability } from './hotkey-availability';
@@ -21,12 +22,14 @@ export interface SettingsPanelProps {
 
 function Row({ label, children, note }: { label: string; children: ComponentChildren; note?: ComponentChildren }) {
   return (
-    <div class="settings-row">
+    <div class="settings-row" role="group" aria-label={label}>
       <div class="settings-line">
         <span class="settings-label">{label}</span>
         {children}
       </div>
-      {note}
+      <div class="live-slot" role="status">
+        {note}
+      </div>
     </div>
   );
 }
@@ -48,7 +51,7 @@ function Chip({ on = false, disabled, tooltip, onClick, children }: ChipProps) {
 }
 
 const Message = ({ kind, text }: { kind: 'error' | 'note'; text: string }) =>
-  text ? <p class={`settings-${kind}`} role={kind === 'error' ? 'alert' : undefined}>{text}</p> : null;
+  text ? <p class={`settings-${kind}`}>{text}</p> : null;
 
 export function SettingsPanel({ open, onClose, toggle }: SettingsPanelProps) {
   const controller = useMemo(
@@ -65,6 +68,7 @@ export function SettingsPanel({ open, onClose, toggle }: SettingsPanelProps) {
   useEffect(() => controller.setOpen(open), [controller, open]);
   const card = useRef<HTMLElement>(null);
   useCardDismissal(open, [card, toggle], onClose);
+  useFocusReturn(card, open);
 
   if (!open) return null;
   const opacity = Number(config.opacity);

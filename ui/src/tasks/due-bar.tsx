@@ -50,11 +50,28 @@ export function DueBar({ parse, pick, panelOpen, now, onPick, onPanel }: Props) 
   );
 }
 
-export function DuePanel({ pick, now, onPick }: { pick: Pick; now: Date; onPick(pick: Pick): void }) {
+interface PanelProps {
+  pick: Pick;
+  now: Date;
+  onPick(pick: Pick): void;
+  /** Escape: the panel closes and the focus goes back to the due button. */
+  onClose(): void;
+}
+
+export function DuePanel({ pick, now, onPick, onClose }: PanelProps) {
   const today = dayAfter(now, 0);
   return (
-    <div class="due-panel">
-      <div class="switch" role="group">
+    <div
+      class="due-panel"
+      role="group"
+      aria-label="期限"
+      onKeyDown={(e) => {
+        if (e.key !== 'Escape') return;
+        e.preventDefault();
+        onClose();
+      }}
+    >
+      <div class="switch" role="group" aria-label="期限の種類">
         {([['全日', true], ['時間あり', false]] as const).map(([label, allDay]) => (
           <button
             key={label}

@@ -59,6 +59,15 @@ function EditField({ text, actions }: { text: string; actions: RowActions }) {
   );
 }
 
+/** A row button that shows a sign: its tooltip is its name. */
+function ToolButton({ label, onClick, children }: { label: string; onClick(): void; children: string }) {
+  return (
+    <button type="button" title={label} aria-label={label} onClick={onClick}>
+      {children}
+    </button>
+  );
+}
+
 export class TaskRow extends Component<Props> {
   shouldComponentUpdate(next: Props): boolean {
     const p = this.props;
@@ -88,7 +97,10 @@ export class TaskRow extends Component<Props> {
         <button
           type="button"
           class="check"
-          aria-label={task.done ? '未完了に戻す' : '完了にする'}
+          role="checkbox"
+          aria-checked={task.done}
+          aria-label={task.title}
+          title={task.done ? '未完了に戻す' : '完了にする'}
           onClick={() => actions.toggle(task.id)}
         >
           {task.done ? '✓' : ''}
@@ -111,10 +123,10 @@ export class TaskRow extends Component<Props> {
         {high && <span class="flag">高</span>}
         {editing === null && (
           <span class="row-tools">
-            <button type="button" title="タイトルを編集" onClick={() => actions.startEdit(task)}>✎</button>
-            <button type="button" title={high ? '優先を外す' : '優先にする'} onClick={() => actions.priority(task)}>!</button>
-            <button type="button" title="AIで日程化" onClick={() => actions.handOver(task)}>AI</button>
-            <button type="button" title="削除" onClick={() => actions.remove(task.id)}>x</button>
+            <ToolButton label="タイトルを編集" onClick={() => actions.startEdit(task)}>✎</ToolButton>
+            <ToolButton label={high ? '優先を外す' : '優先にする'} onClick={() => actions.priority(task)}>!</ToolButton>
+            <ToolButton label="AIで日程化" onClick={() => actions.handOver(task)}>AI</ToolButton>
+            <ToolButton label="削除" onClick={() => actions.remove(task.id)}>x</ToolButton>
           </span>
         )}
       </li>

@@ -137,6 +137,11 @@ export function TasksView() {
           value={text}
           onInput={(e) => setText(e.currentTarget.value)}
           onKeyDown={(e) => {
+            if (e.key === 'Escape' && panelOpen) {
+              e.preventDefault();
+              setPanelOpen(false);
+              return;
+            }
             if (!isPlainEnter(e)) return;
             e.preventDefault();
             add();
@@ -144,7 +149,17 @@ export function TasksView() {
         />
       </div>
       <DueBar parse={parse} pick={pick} panelOpen={panelOpen} now={now} onPick={setPick} onPanel={setPanelOpen} />
-      {panelOpen && <DuePanel pick={pick} now={now} onPick={setPick} />}
+      {panelOpen && (
+        <DuePanel
+          pick={pick}
+          now={now}
+          onPick={setPick}
+          onClose={() => {
+            setPanelOpen(false);
+            view.current?.querySelector<HTMLElement>('.due-button')?.focus();
+          }}
+        />
+      )}
 
       <div class="task-summary">
         <span>未完了 {open.length} 件</span>
@@ -180,7 +195,7 @@ export function TasksView() {
         {done.length > 0 && (
           <section class="done-section">
             <button type="button" class="done-toggle" aria-expanded={doneOpen} onClick={() => setDoneOpen(!doneOpen)}>
-              {doneOpen ? '▼' : '▶'} 完了 {done.length} 件<span class="note">(24時間後に自動アーカイブ)</span>
+              <span aria-hidden="true">{doneOpen ? '▼' : '▶'}</span> 完了 {done.length} 件<span class="note">(24時間後に自動アーカイブ)</span>
             </button>
             {doneOpen && <ul class="task-list">{done.slice(0, doneShown).map((t) => row(t, false))}</ul>}
           </section>

@@ -19,19 +19,23 @@ export function UndoToast() {
     return () => clearTimeout(timer);
   }, [lastDeleted]);
 
-  if (!shown || !lastDeleted) return null;
+  // The live region stays in the page; the toast comes and goes inside it.
   return (
-    <div class="undo-toast" role="status">
-      <span class="undo-text">「{lastDeleted.task.title}」を削除</span>
-      <button
-        type="button"
-        onClick={() => {
-          appStore.undoDelete();
-          setShown(false);
-        }}
-      >
-        元に戻す
-      </button>
+    <div class="undo-slot" role="status">
+      {shown && lastDeleted && (
+        <div class="undo-toast">
+          <span class="undo-text">「{lastDeleted.task.title}」を削除</span>
+          <button
+            type="button"
+            onClick={() => {
+              appStore.undoDelete();
+              setShown(false);
+            }}
+          >
+            元に戻す
+          </button>
+        </div>
+      )}
     </div>
   );
 }
