@@ -29,6 +29,7 @@ import json
 import os
 import re
 import sys
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -205,17 +206,31 @@ def paste(p):
     p.script("document.querySelector('.board-page[title=\"ページ3\"]').click()")
     p.wait(lambda: p.script(VIEW + "return view.state.doc.length") == 0, what="the empty page")
     big = paste_text(2 * 1024 * 1024)
+    page = os.path.join(p.data_dir, "boards", "board-3.md")
+    whole = big.encode("utf-8")
+    saved_at = []
+
+    def watch():
+        # From the paste on, beside the document's own measuring.
+        while not saved_at and time.monotonic() - pasted_at < 120:
+            try:
+                if os.path.getsize(page) == len(whole):
+                    with open(page, "rb") as f:
+                        if f.read() == whole:
+                            saved_at.append(time.monotonic())
+            except OSError:
+                pass
+            time.sleep(0.02)
     pasted_at = time.monotonic()
+    watcher = threading.Thread(target=watch)
+    watcher.start()
     answers = []
     result = run(p, PASTE, big, answers=answers)
     result["slowestAnswer"] = max(answers)
-    page = os.path.join(p.data_dir, "boards", "board-3.md")
-
-    def saved():
-        with open(page, encoding="utf-8") as f:
-            return f.read() == big
-    p.wait(saved, timeout=120, interval=0.1, what="the pasted text saved whole")
-    result["savedWhole"] = round((time.monotonic() - pasted_at) * 1000)
+    watcher.join()
+    if not saved_at:
+        raise RuntimeError("the pasted text was not saved whole within 120 s")
+    result["savedWhole"] = round((saved_at[0] - pasted_at) * 1000)
     print(f"webkit paste {len(big.encode('utf-8')):,} bytes: " + json.dumps(
         {k: round(v, 1) if isinstance(v, float) else v for k, v in result.items()}), flush=True)
 

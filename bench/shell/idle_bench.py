@@ -91,6 +91,19 @@ def kind(name):
     return "other"
 
 
+def watch(pid, seconds):
+    """The last reading of every thread seen over `seconds`: read twice a
+    second, so a thread that ends meanwhile (the allocator's scavenger, a
+    worker) still counts with what it had spent by its last reading."""
+    last = {}
+    end = time.monotonic() + seconds
+    while True:
+        last.update(cpu_ms(pid))
+        if time.monotonic() >= end:
+            return last
+        time.sleep(min(0.5, max(0.0, end - time.monotonic())))
+
+
 def spent(before, after):
     """{(pid, tid): (process name, thread name, ms, wake-ups)} between the two readings."""
     out = {}
@@ -143,8 +156,7 @@ def main():
                 size = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tessarindo", "getwindowgeometry"],
                                       env=run.env, capture_output=True, text=True).stdout
                 before = cpu_ms(run.proc.pid)
-                time.sleep(options.seconds)
-                threads = spent(before, cpu_ms(run.proc.pid))
+                threads = spent(before, watch(run.proc.pid, options.seconds))
                 if options.hold and number == options.runs - 1:
                     print(f"held: DISPLAY={display} DBUS_SESSION_BUS_ADDRESS={run.env['DBUS_SESSION_BUS_ADDRESS']} "
                           f"HOME={run.home} pids {' '.join(str(p) for p in descendants(run.proc.pid))}", flush=True)
