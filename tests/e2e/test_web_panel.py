@@ -605,6 +605,13 @@ class PaneAndAutoCollapse(SharedProgram):
     def chooser(self):
         return self.p._x("xdotool", "search", "--onlyvisible", "--name", "^ダウンロードを保存$").split()
 
+    def chooser_geometry(self, window):
+        """(x, y, width, height) of an X window."""
+        text = self.p.xdotool("getwindowgeometry", window)
+        place = re.search(r"Position: (-?\d+),(-?\d+)", text)
+        size = re.search(r"Geometry: (\d+)x(\d+)", text)
+        return int(place[1]), int(place[2]), int(size[1]), int(size[2])
+
     def open_input_page(self):
         """Expands the panel (it folds by itself once left alone) and puts the
         page with a field in the pane (a view built anew starts on its start
@@ -663,9 +670,11 @@ class PaneAndAutoCollapse(SharedProgram):
                 dialog = p.wait(self.chooser, timeout=60, what="the file chooser")[0]
                 # The pointer onto the chooser, clear of the panel.
                 x, y, w, h = p.window_geometry("main")
-                cx, cy, cw, ch = map(int, re.findall(r"-?\d+", p.xdotool("getwindowgeometry", dialog))[1:5])
-                px = cx + cw - 20 if cx + cw - 20 >= x + w else cx + 20
-                p.xdotool("mousemove", str(px), str(cy + ch - 20))
+                cx, cy, cw, ch = self.chooser_geometry(dialog)
+                away = [(px, py) for px in (cx + 20, cx + cw - 20) for py in (cy + 20, cy + ch - 20)
+                        if not (x <= px < x + w and y <= py < y + h)]
+                self.assertTrue(away, "the chooser reaches beyond the panel somewhere")
+                p.xdotool("mousemove", *map(str, away[0]))
                 always(p, lambda: not self.folded() and self.chooser() == [dialog], 2,
                        "the panel open under the chooser")
                 # The real keyboard (XTEST), so the key's release reaches the
