@@ -582,6 +582,12 @@ class PaneAndAutoCollapse(SharedProgram):
         super().tearDownClass()
         cls.pages.shutdown()
 
+    def setUp(self):
+        # The panel folds by itself between tests (no title bar then); each
+        # test opens it when it needs it.
+        self.p.switch("main")
+        self.p.find(".window", timeout=60)
+
     def folded(self):
         return self.p.window_geometry("main")[2:] == (58, 58)
 
