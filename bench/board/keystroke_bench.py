@@ -2,6 +2,7 @@
 """The memo editor at any length, in the program's own web engine.
 
     bench/board/keystroke_bench.py [--program build/src/shell/tessarindo] [--rounds 60]
+                                   [--only switch,paste,keystroke]
 
 Runs the program with --automation under a private Xvfb (through the
 end-to-end client) and prints, in one run:
@@ -13,8 +14,10 @@ end-to-end client) and prints, in one run:
   frame showing it has been drawn, the first time and once its editor state
   is kept;
 - pasting 2 MB of text into an empty page: the paste handled, the first frame
-  after it, the longest the document then stays unanswering over 3 s, and the
-  time until the page file on disk holds the whole text;
+  after it, the longest the document then stays unanswering over 6 s (its
+  own event loop, and, seen from outside, the slowest answer to the test
+  client's calls meanwhile), and the time until the page file on disk holds
+  the whole text;
 - the document's size over the wire: JS and CSS gzip-compressed, fonts apart,
   for each window's own code.
 Times in milliseconds: median, 95th percentile and maximum where repeated.
@@ -26,6 +29,7 @@ import json
 import os
 import re
 import sys
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -64,10 +68,10 @@ view.contentDOM.dispatchEvent(event);
 const handled = performance.now() - start;
 await painted();
 const frame = performance.now() - start;
-// The longest stretch without a turn of the event loop, over the next 3 s.
+// The longest stretch without a turn of the event loop, over the next 6 s.
 let last = performance.now();
 let worst = 0;
-while (performance.now() - start < 3000) {
+while (performance.now() - start < 6000) {
   await new Promise((r) => setTimeout(r, 10));
   const now = performance.now();
   worst = Math.max(worst, now - last);
@@ -100,9 +104,18 @@ def stats(values):
             "max": round(s[-1], 1)}
 
 
-def run(p, body, *args, timeout=600):
+def run(p, body, *args, timeout=600, answers=None):
+    """Runs `body` in the document and reads back its figures; with `answers`
+    a list, each read's round trip (ms) is added to it."""
     p.script(ASYNC.format(body=body), *args)
-    result = p.wait(lambda: p.script("return window.__bench"), timeout=timeout, interval=0.2, what="the figures")
+
+    def read():
+        asked = time.monotonic()
+        value = p.script("return window.__bench")
+        if answers is not None:
+            answers.append((time.monotonic() - asked) * 1000)
+        return value
+    result = p.wait(read, timeout=timeout, interval=0.05, what="the figures")
     if isinstance(result, dict) and "error" in result:
         raise RuntimeError(result["error"])
     return result
@@ -138,7 +151,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", default=os.path.join(ROOT, "build", "src", "shell", "tessarindo"))
     parser.add_argument("--rounds", type=int, default=60)
+    parser.add_argument("--only", default="switch,paste,keystroke",
+                        help="which measurements, comma-separated: switch, paste, keystroke")
     args = parser.parse_args()
+    only = set(args.only.split(","))
     os.environ["TESSARINDO_BIN"] = os.path.abspath(args.program)
 
     dist = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(args.program)))), "ui", "dist")
@@ -168,31 +184,55 @@ def main():
         p.find(".cm-content", timeout=60)
 
         switches = []
-        for round_ in range(6):
+        for round_ in range(6 if "switch" in only else 0):
             switches.append(run(p, SWITCH, "ページ2", LONG))
             run(p, SWITCH, "ページ1", 1)
-        print(f"webkit switch to a {LONG:,}-line page: first {switches[0]:.1f} ms, "
-              f"kept {json.dumps(stats(switches[1:]))}", flush=True)
+        if switches:
+            print(f"webkit switch to a {LONG:,}-line page: first {switches[0]:.1f} ms, "
+                  f"kept {json.dumps(stats(switches[1:]))}", flush=True)
 
-        p.script("document.querySelector('.board-page[title=\"ページ3\"]').click()")
-        p.wait(lambda: p.script(VIEW + "return view.state.doc.length") == 0, what="the empty page")
-        big = paste_text(2 * 1024 * 1024)
-        pasted_at = time.monotonic()
-        result = run(p, PASTE, big)
-        page = os.path.join(p.data_dir, "boards", "board-3.md")
-
-        def saved():
-            with open(page, encoding="utf-8") as f:
-                return f.read() == big
-        p.wait(saved, timeout=120, interval=0.1, what="the pasted text saved whole")
-        result["savedWhole"] = round((time.monotonic() - pasted_at) * 1000)
-        print(f"webkit paste {len(big.encode('utf-8')):,} bytes: " + json.dumps(
-            {k: round(v, 1) if isinstance(v, float) else v for k, v in result.items()}), flush=True)
-
+        if "paste" in only:
+            paste(p)
+        if "keystroke" not in only:
+            return
         p.script("document.querySelector('.board-page[title=\"ページ1\"]').click()")
         for lines in (100, 1000, 5000, LONG):
             result = run(p, f"return ({measure})(arguments[0], arguments[1]);", lines, args.rounds)
             print(f"webkit {json.dumps(result)}", flush=True)
+
+
+def paste(p):
+    """The 2 MB paste into the empty page, its figures printed."""
+    p.script("document.querySelector('.board-page[title=\"ページ3\"]').click()")
+    p.wait(lambda: p.script(VIEW + "return view.state.doc.length") == 0, what="the empty page")
+    big = paste_text(2 * 1024 * 1024)
+    page = os.path.join(p.data_dir, "boards", "board-3.md")
+    whole = big.encode("utf-8")
+    saved_at = []
+
+    def watch():
+        # From the paste on, beside the document's own measuring.
+        while not saved_at and time.monotonic() - pasted_at < 120:
+            try:
+                if os.path.getsize(page) == len(whole):
+                    with open(page, "rb") as f:
+                        if f.read() == whole:
+                            saved_at.append(time.monotonic())
+            except OSError:
+                pass
+            time.sleep(0.02)
+    pasted_at = time.monotonic()
+    watcher = threading.Thread(target=watch)
+    watcher.start()
+    answers = []
+    result = run(p, PASTE, big, answers=answers)
+    result["slowestAnswer"] = max(answers)
+    watcher.join()
+    if not saved_at:
+        raise RuntimeError("the pasted text was not saved whole within 120 s")
+    result["savedWhole"] = round((saved_at[0] - pasted_at) * 1000)
+    print(f"webkit paste {len(big.encode('utf-8')):,} bytes: " + json.dumps(
+        {k: round(v, 1) if isinstance(v, float) else v for k, v in result.items()}), flush=True)
 
 
 if __name__ == "__main__":

@@ -20,6 +20,9 @@ bool onSomeMonitor(GdkDisplay* display, const WindowGeometry& g) {
 }
 
 constexpr guint kResizeWaitMs = 250;
+// After a modal dialog goes, how long the focus has to come back before the
+// window's focus is looked at again.
+constexpr guint kModalSettleMs = 400;
 
 }  // namespace
 
@@ -230,11 +233,62 @@ gboolean AppWindow::onWindowState(GtkWidget*, GdkEventWindowState* event, gpoint
 }
 
 void AppWindow::onActiveChanged(GObject*, GParamSpec*, gpointer data) {
-    auto* self = static_cast<AppWindow*>(data);
-    if (self->focusChanged_)
-        self->focusChanged_();
+    static_cast<AppWindow*>(data)->focusChanged();
+}
+
+void AppWindow::focusChanged() {
+    if (focusChanged_)
+        focusChanged_();
     else
-        self->refreshFocus();
+        refreshFocus();
+}
+
+GtkWindow* AppWindow::shownModal() const {
+    GtkWindow* found = nullptr;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* item = all; item && !found; item = item->next) {
+        auto* other = GTK_WINDOW(item->data);
+        if (other != window_ && gtk_window_get_modal(other) && gtk_window_get_transient_for(other) == window_ &&
+            gtk_widget_get_visible(GTK_WIDGET(other)))
+            found = other;
+    }
+    g_list_free(all);
+    return found;
+}
+
+void AppWindow::watchModal(GtkWindow* modal) {
+    if (modal == modal_) return;
+    forgetModal();
+    modal_ = modal;
+    g_object_add_weak_pointer(G_OBJECT(modal_), reinterpret_cast<gpointer*>(&modal_));
+    modalHidden_ = g_signal_connect(modal_, "hide", G_CALLBACK(&AppWindow::onModalHidden), this);
+}
+
+void AppWindow::forgetModal() {
+    if (!modal_) return;
+    g_signal_handler_disconnect(modal_, modalHidden_);
+    g_object_remove_weak_pointer(G_OBJECT(modal_), reinterpret_cast<gpointer*>(&modal_));
+    modal_ = nullptr;
+    modalHidden_ = 0;
+}
+
+void AppWindow::onModalHidden(GtkWidget*, gpointer data) {
+    auto* self = static_cast<AppWindow*>(data);
+    self->forgetModal();
+    // The user answered the dialog: the focus goes back where it came from,
+    // as window managers do for a dialog's parent. The focus is looked at
+    // again once that has had time to arrive (it moves nowhere else while
+    // the window is on screen, so no loss is reported in between).
+    if (self->isVisible()) self->focus();
+    if (self->modalSettle_) g_source_remove(self->modalSettle_);
+    self->modalSettle_ = g_timeout_add(kModalSettleMs, &AppWindow::onModalSettled, self);
+}
+
+gboolean AppWindow::onModalSettled(gpointer data) {
+    auto* self = static_cast<AppWindow*>(data);
+    self->modalSettle_ = 0;
+    self->focusChanged();
+    return G_SOURCE_REMOVE;
 }
 
 bool AppWindow::xFocusInside() const {
@@ -263,8 +317,12 @@ bool AppWindow::xFocusInside() const {
 void AppWindow::refreshFocus() {
     // A global hotkey's keyboard grab makes GTK report the window inactive
     // while the X focus stays where it was; only a real move of the focus
-    // counts, or every hotkey press would hide "quick" and blur "main".
-    const bool focused = gtk_window_is_active(window_) || xFocusInside();
+    // counts, or every hotkey press would hide "quick" and blur "main". A
+    // modal dialog of the program's own over the window holds the user's
+    // attention for it, as long as it is shown.
+    GtkWindow* modal = shownModal();
+    if (modal) watchModal(modal);
+    const bool focused = gtk_window_is_active(window_) || xFocusInside() || modal;
     if (focused == focused_) return;
     focused_ = focused;
     view_->deliver(Json{{"event", "window:focus"}, {"payload", focused}}.dump());

@@ -1,7 +1,10 @@
 // One of the program's windows: a frameless, transparent, always-on-top GTK
 // window around a document view, created once and only ever hidden. A close
 // request hides it; a window marked hideWhenInactive hides when it loses
-// focus; focus changes reach its document as the "window:focus" event.
+// focus; focus changes reach its document as the "window:focus" event. A
+// modal dialog of the program's own over the window (a file chooser) keeps it
+// counted as focused while the dialog is shown, and gives the focus back to
+// it when the dialog goes.
 //
 // Threading: UI thread only.
 #pragma once
@@ -69,9 +72,15 @@ private:
     static gboolean onWindowState(GtkWidget*, GdkEventWindowState*, gpointer self);
     static void onActiveChanged(GObject*, GParamSpec*, gpointer self);
     static gboolean onResizeTimeout(gpointer self);
+    static void onModalHidden(GtkWidget*, gpointer self);
+    static gboolean onModalSettled(gpointer self);
 
     void applySize(int width, int height);
     bool xFocusInside() const;
+    GtkWindow* shownModal() const;
+    void watchModal(GtkWindow* modal);
+    void forgetModal();
+    void focusChanged();
     void rememberNormalGeometry();
     void finishResize();
 
@@ -85,6 +94,9 @@ private:
     std::function<void()> focusChanged_;
     std::function<void()> resizeApplied_;
     guint resizeTimeout_ = 0;
+    GtkWindow* modal_ = nullptr;  // the modal dialog watched for its going (weak)
+    gulong modalHidden_ = 0;
+    guint modalSettle_ = 0;
 };
 
 }  // namespace ts::shell

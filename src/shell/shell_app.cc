@@ -34,6 +34,7 @@
 #include "shell/builtin_operations.h"
 #include "shell/command_set.h"
 #include "shell/document_context.h"
+#include "shell/engine_environment.h"
 #include "shell/event_broadcaster.h"
 #include "shell/main_thread_queue.h"
 #include "shell/quit_sequence.h"
@@ -345,6 +346,7 @@ int runShell(const LaunchOptions& options) {
     gdk_set_allowed_backends("x11");
     g_set_prgname(kProgramName);
     g_set_application_name(kProductName);
+    prepareEngineEnvironment();
     // The shell lives until the process ends; worker threads may still be
     // inside a network call then, so nothing is torn down behind them.
     auto* shell = new Shell(options.automation);

@@ -535,34 +535,6 @@ class WebPanel(unittest.TestCase):
         except FileNotFoundError:
             return []
 
-    def chooser(self):
-        return self.p._x("xdotool", "search", "--onlyvisible", "--name", "^ダウンロードを保存$").split()
-
-    # Unsteady: now and then the second download's file chooser never appears,
-    # or is gone before it can take the focus; skipped until that is understood.
-    @unittest.skip("the second download's file chooser does not always appear")
-    def test_9b_downloads_ask_where_and_say_what_happened(self):
-        p, pages = self.p, self.pages
-        downloads = os.path.join(p.home, "Downloads")
-        os.makedirs(downloads, exist_ok=True)
-        for key, saved in (("Escape", False), ("Return", True)):
-            with self.subTest(key=key):
-                self.navigate(pages.url("/report.txt"))
-                dialog = p.wait(self.chooser, timeout=60, what="the file chooser")[0]
-                p.xdotool("windowfocus", "--sync", dialog)
-                p.xdotool("key", "--window", dialog, key)
-                p.wait(lambda: not self.chooser(), timeout=30, what="the chooser closed")
-                if saved:
-                    target = os.path.join(downloads, "report.txt")
-                    p.wait(lambda: os.path.exists(target), timeout=60, what="the file in Downloads")
-                    with open(target, "rb") as f:
-                        self.assertEqual(f.read(), DOWNLOAD)
-                    p.find_xpath("//p[contains(@class, 'ab-note')][. = 'report.txt を保存しました']", timeout=30)
-                else:
-                    always(p, lambda: os.listdir(downloads) == [], 1.5, "nothing saved")
-                    self.assertEqual(p.find_all(".ab-note"), [])
-        self.assertEqual(os.listdir(downloads), ["report.txt"])
-
     def ai_windows(self):
         """The X windows whose role is "aiweb-claude"."""
         def run(*args):
@@ -610,6 +582,12 @@ class PaneAndAutoCollapse(SharedProgram):
         super().tearDownClass()
         cls.pages.shutdown()
 
+    def setUp(self):
+        # The panel folds by itself between tests (no title bar then); each
+        # test opens it when it needs it.
+        self.p.switch("main")
+        self.p.find(".window", timeout=60)
+
     def folded(self):
         return self.p.window_geometry("main")[2:] == (58, 58)
 
@@ -622,17 +600,31 @@ class PaneAndAutoCollapse(SharedProgram):
         p.wait(lambda: p.window_geometry("main")[2:] == (342, 480), timeout=30, what="the panel expanded")
         p.find(".window.motion-idle .browser-view", timeout=30)
 
+    def load_in_pane(self, url):
+        p = self.p
+        p.wait(lambda: p.script("return !!window.__tessarindo"), what="the bridge")
+        p.wait(lambda: p.async_script(
+            "const done = arguments[arguments.length - 1];"
+            "window.__tessarindo.invoke('browser_navigate', {url: arguments[0]}).then(() => done(true), () => done(false));",
+            url), timeout=30, what=f"the pane asked for {url}")
+
+    def chooser(self):
+        return self.p._x("xdotool", "search", "--onlyvisible", "--name", "^ダウンロードを保存$").split()
+
+    def chooser_geometry(self, window):
+        """(x, y, width, height) of an X window."""
+        text = self.p.xdotool("getwindowgeometry", window)
+        place = re.search(r"Position: (-?\d+),(-?\d+)", text)
+        size = re.search(r"Geometry: (\d+)x(\d+)", text)
+        return int(place[1]), int(place[2]), int(size[1]), int(size[2])
+
     def open_input_page(self):
         """Expands the panel (it folds by itself once left alone) and puts the
         page with a field in the pane (a view built anew starts on its start
         page)."""
         p = self.p
         self.expand()
-        p.wait(lambda: p.script("return !!window.__tessarindo"), what="the bridge")
-        p.wait(lambda: p.async_script(
-            "const done = arguments[arguments.length - 1];"
-            "window.__tessarindo.invoke('browser_navigate', {url: arguments[0]}).then(() => done(true), () => done(false));",
-            self.pages.url("/input")), timeout=30, what="the pane on /input")
+        self.load_in_pane(self.pages.url("/input"))
         p.wait(lambda: colour_share(p, "main", PANE_COLOUR) > 0.2, timeout=60, what="the page in the pane")
 
     def test_pointer_clicks_and_typing_in_the_pane_never_fold_the_panel(self):
@@ -667,6 +659,52 @@ class PaneAndAutoCollapse(SharedProgram):
         p.xdotool("mousemove", str(x + w + 300), str(y + 100))
         p.xdotool("windowfocus", root)
         p.wait(self.folded, timeout=30, what="the panel folded after the window lost the focus")
+
+
+    def test_every_download_asks_where_and_the_chooser_keeps_the_panel_open(self):
+        """A cancelled download, then one saved: each asks with the file
+        chooser, and the panel stays open under it with the pointer away,
+        since a dialog of the program's own holds the user's attention. Once
+        the chooser has gone, the panel folds again when the focus leaves."""
+        p, pages = self.p, self.pages
+        downloads = os.path.join(p.home, "Downloads")
+        os.makedirs(downloads, exist_ok=True)
+        for key, saved in (("Escape", False), ("Return", True)):
+            with self.subTest(key=key):
+                self.expand()
+                self.load_in_pane(pages.url("/report.txt"))
+                dialog = p.wait(self.chooser, timeout=60, what="the file chooser")[0]
+                # The pointer onto the chooser, clear of the panel.
+                x, y, w, h = p.window_geometry("main")
+                cx, cy, cw, ch = self.chooser_geometry(dialog)
+                away = [(px, py) for px in (cx + 20, cx + cw - 20) for py in (cy + 20, cy + ch - 20)
+                        if not (x <= px < x + w and y <= py < y + h)]
+                self.assertTrue(away, "the chooser reaches beyond the panel somewhere")
+                p.xdotool("mousemove", *map(str, away[0]))
+                always(p, lambda: not self.folded() and self.chooser() == [dialog], 2,
+                       "the panel open under the chooser")
+                # The real keyboard (XTEST), so the key's release reaches the
+                # server too: a press and release sent to the chooser by
+                # window, once it has gone, would leave the key held down
+                # and repeating into whatever has the focus next.
+                p.xdotool("windowfocus", "--sync", dialog)
+                p.xdotool("key", key)
+                p.wait(lambda: not self.chooser(), timeout=30, what="the chooser closed")
+                if saved:
+                    target = os.path.join(downloads, "report.txt")
+                    p.wait(lambda: os.path.exists(target), timeout=60, what="the file in Downloads")
+                    with open(target, "rb") as f:
+                        self.assertEqual(f.read(), DOWNLOAD)
+                    p.find_xpath("//p[contains(@class, 'ab-note')][. = 'report.txt を保存しました']", timeout=30)
+                else:
+                    always(p, lambda: os.listdir(downloads) == [], 1.5, "nothing saved")
+                    self.assertEqual(p.find_all(".ab-note"), [])
+                # The focus came back to the panel with the chooser's going;
+                # once the user goes elsewhere, the panel folds.
+                root = re.search(r"Window id: (0x[0-9a-f]+)", p._x("xwininfo", "-root")).group(1)
+                p.xdotool("windowfocus", root)
+                p.wait(self.folded, timeout=30, what="the panel folded once the chooser had gone and the focus left")
+        self.assertEqual(os.listdir(downloads), ["report.txt"])
 
 
 if __name__ == "__main__":

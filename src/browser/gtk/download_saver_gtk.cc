@@ -28,6 +28,24 @@ std::string fileNameOf(const char* suggested) {
     return name;
 }
 
+// The window the download came from (an AI site's window, or the panel the
+// pane sits in), so the chooser shows over it even while the panel is folded
+// or hidden; `fallback` when the download has no view on screen.
+GtkWindow* windowOf(WebKitDownload* download, GtkWindow* fallback) {
+    WebKitWebView* view = webkit_download_get_web_view(download);
+    GtkWidget* top = view ? gtk_widget_get_toplevel(GTK_WIDGET(view)) : nullptr;
+    if (top && GTK_IS_WINDOW(top) && gtk_widget_get_mapped(top)) return GTK_WINDOW(top);
+    return fallback;
+}
+
+// Let go of the chooser once it has finished emitting its answer.
+void releaseLater(GtkFileChooserNative* dialog) {
+    g_idle_add(+[](gpointer d) -> gboolean {
+        g_object_unref(d);
+        return G_SOURCE_REMOVE;
+    }, dialog);
+}
+
 }  // namespace
 
 struct DownloadSaverGtk::Saving {
@@ -35,6 +53,7 @@ struct DownloadSaverGtk::Saving {
     WebKitDownload* download = nullptr;  // held until the download ends
     std::string name = {};
     std::unique_ptr<AtomicFileWriter> writer = nullptr;
+    GtkFileChooserNative* dialog = nullptr;  // while the chooser is open
     bool userCancelled = false;
     std::string failure = {};
 
@@ -58,11 +77,13 @@ void DownloadSaverGtk::onStarted(WebKitWebContext*, WebKitDownload* download, gp
     g_signal_connect(download, "finished", G_CALLBACK(&DownloadSaverGtk::onFinished), saving);
 }
 
-gboolean DownloadSaverGtk::onDecideDestination(WebKitDownload*, gchar* suggested, gpointer data) {
+gboolean DownloadSaverGtk::onDecideDestination(WebKitDownload* download, gchar* suggested, gpointer data) {
     auto* saving = static_cast<Saving*>(data);
     saving->name = fileNameOf(suggested);
-    GtkFileChooserNative* dialog = gtk_file_chooser_native_new("ダウンロードを保存", saving->owner->parent_(),
-                                                               GTK_FILE_CHOOSER_ACTION_SAVE, "保存", "キャンセル");
+    GtkFileChooserNative* dialog =
+        gtk_file_chooser_native_new("ダウンロードを保存", windowOf(download, saving->owner->parent_()),
+                                    GTK_FILE_CHOOSER_ACTION_SAVE, "保存", "キャンセル");
+    saving->dialog = dialog;
     auto* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_local_only(chooser, TRUE);
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
@@ -77,11 +98,8 @@ gboolean DownloadSaverGtk::onDecideDestination(WebKitDownload*, gchar* suggested
 void DownloadSaverGtk::onChosen(GtkNativeDialog* dialog, gint response, gpointer data) {
     auto* saving = static_cast<Saving*>(data);
     char* path = response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)) : nullptr;
-    // Let go once the dialog has finished emitting its answer.
-    g_idle_add(+[](gpointer d) -> gboolean {
-        g_object_unref(d);
-        return G_SOURCE_REMOVE;
-    }, dialog);
+    saving->dialog = nullptr;
+    releaseLater(GTK_FILE_CHOOSER_NATIVE(dialog));
     if (!path) {
         saving->userCancelled = true;
         webkit_download_cancel(saving->download);
@@ -118,6 +136,13 @@ void DownloadSaverGtk::onFailed(WebKitDownload*, GError* error, gpointer data) {
 void DownloadSaverGtk::onFinished(WebKitDownload* download, gpointer data) {
     std::unique_ptr<Saving> saving(static_cast<Saving*>(data));
     g_signal_handlers_disconnect_by_data(download, saving.get());
+    if (saving->dialog) {
+        // The download failed while the user was still choosing: the
+        // question has no answer to wait for any more.
+        g_signal_handlers_disconnect_by_data(saving->dialog, saving.get());
+        gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(saving->dialog));
+        releaseLater(saving->dialog);
+    }
     if (saving->failure.empty() && !saving->userCancelled) {
         try {
             if (!saving->writer) throw std::runtime_error("the download ended before a place was chosen");

@@ -18,7 +18,9 @@ namespace ts::browser {
 
 class DownloadSaverGtk {
 public:
-    // `parent` gives the window the chooser belongs to (may be null). UI thread.
+    // The chooser shows over the window of the view the download came from;
+    // `parent` gives the window for one whose view is not on screen (may be
+    // null). UI thread.
     DownloadSaverGtk(EventSink& events, std::function<GtkWindow*()> parent)
         : events_(events), parent_(std::move(parent)) {}
 
