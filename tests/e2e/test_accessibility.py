@@ -42,6 +42,7 @@ TITLE_BUTTONS = [
     ("パネルを閉じる", "push button", None, None),
 ]
 MARKERS = ["ホワイトボード", "タスクリスト", "AIモード"]
+RENAMED = "定例会議"
 MAIN_TITLE = "Tessarindo"
 QUICK_TITLE = "Tessarindo クイック入力"
 
@@ -89,7 +90,7 @@ def check_box(doc, title):
 class AccessibilityTree(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.p = AccessibleProgram(config=None, files=FILES).__enter__()
+        cls.p = AccessibleProgram(config=None, files=FILES, typed=RENAMED).__enter__()
         p = cls.p
         p.switch("main")
         # The pointer far from the window: it folds by itself once loaded.
@@ -140,6 +141,17 @@ class AccessibilityTree(unittest.TestCase):
         # The other page, from its button in the foot bar: the name follows.
         hand.click(p, p.find(".board-pages .board-page:nth-child(2)"))
         wait_tree(p, editor("会議", "議事録"), "the editor named after the page shown, 会議")
+
+        # Renamed in the folder panel: the name follows again.
+        hand.click(p, p.find_xpath("//section[contains(@class, 'board-section')]//button[normalize-space()='フォルダ']"))
+        hand.click(p, p.find(".folder-panel .memo-row.on button[aria-label='名前変更']"))
+        p.wait(lambda: p.script("return document.activeElement.matches('.folder-panel .rename-input')"),
+               what="the name field holding the focus")
+        p.xdotool("type", "--delay", "60", RENAMED)
+        p.xdotool("key", "Return")
+        p.xdotool("key", "Escape")
+        p.gone(".folder-panel")
+        wait_tree(p, editor(RENAMED, "議事録"), f"the editor named after the renamed page, {RENAMED}")
 
     def test_4_a_task_is_a_check_box_named_by_its_title_checked_when_done(self):
         p = self.p

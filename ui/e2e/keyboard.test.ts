@@ -156,7 +156,12 @@ describe('the keyboard alone in Chromium', { timeout: 120_000 }, () => {
     await page.locator('.memo-row.on').getByRole('button', { name: '名前変更' }).click();
     await page.locator('.rename-input').fill('買い物');
     await page.locator('.rename-input').press('Enter');
+    await expect.poll(() => focused(page)).toContain('"名前変更"');
     await expect.poll(() => page.locator('.cm-content').getAttribute('aria-label')).toBe('買い物');
+    // Another page, another name.
+    await page.keyboard.press('Escape');
+    await page.getByRole('button', { name: /^2: / }).click();
+    await expect.poll(() => page.locator('.cm-content').getAttribute('aria-label')).toBe('ページ2');
     await page.close();
   });
 

@@ -1,6 +1,7 @@
 // The text input that replaces a name while it is renamed. Enter commits
 // (not while an input method is composing), Escape cancels, leaving commits.
 import { useEffect, useRef } from 'preact/hooks';
+import { useFocusReturn } from '../frame/focus-return';
 
 interface Props {
   value: string;
@@ -12,6 +13,8 @@ interface Props {
 
 export function RenameInput({ value, label, onInput, onCommit, onCancel }: Props) {
   const input = useRef<HTMLInputElement>(null);
+  // Back to the rename button when done, so the keys go on in the panel.
+  useFocusReturn(input);
   // Ending once: the blur that follows Enter or Escape must not commit again.
   const ended = useRef(false);
   const end = (commit: boolean) => {
