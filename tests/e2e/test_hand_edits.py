@@ -190,7 +190,7 @@ class HandEditedFiles(SharedProgram):
 
         # Ticking one twin marks that one only.
         p.find_xpath("//li[contains(@class,'task-row')][.//span[text()='双子の一']]"
-                     "//button[@aria-label='完了にする']").click()
+                     "//button[@role='checkbox'][@aria-checked='false']").click()
         def done_flags():
             tasks = self.stored_tasks()
             flags = {t["title"]: t["done"] for t in tasks}

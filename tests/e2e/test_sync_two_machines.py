@@ -176,7 +176,7 @@ class TwoMachines(unittest.TestCase):
         def change_both():
             b.find(".tasks-view .task-input input").type("Bの仕事\ue007")
             a.find_xpath("//li[contains(@class,'task-row')][.//span[text()='牛乳']]"
-                         "//button[@aria-label='完了にする']").click()
+                         "//button[@role='checkbox'][@aria-checked='false']").click()
             for m, title in (("a", "牛乳"), ("b", "Bの仕事")):
                 wait(lambda: title in (read(self.data[m], "tasks.yaml") or "") and (m == "b" or "done: true" in read(self.data[m], "tasks.yaml")),
                      f"the change saved on {m.upper()}", timeout=15)

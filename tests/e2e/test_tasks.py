@@ -49,11 +49,11 @@ class Tasks(unittest.TestCase):
         self.assertRegex(task["id"], r"^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$")
         p.wait(lambda: p.find(INPUT).prop("value") == "", what="the input line cleared")
 
-        p.find_xpath(row("歯医者") + "//button[@aria-label='完了にする']").click()
+        p.find_xpath(row("歯医者") + "//button[@role='checkbox'][@aria-checked='false']").click()
         self.wait_stored(p, lambda t: t[0]["done"] is True and t[0].get("doneAt", "").endswith("Z"),
                          "the task done, with doneAt")
         p.click(".done-toggle")
-        p.find_xpath(row("歯医者") + "//button[@aria-label='未完了に戻す']").click()
+        p.find_xpath(row("歯医者") + "//button[@role='checkbox'][@aria-checked='true']").click()
         self.wait_stored(p, lambda t: t[0]["done"] is False and "doneAt" not in t[0], "the task open again")
 
         # The toast offers undo for 5 s only: delete, read the toast and undo with as few round
