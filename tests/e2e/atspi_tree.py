@@ -30,6 +30,17 @@ from program import Program
 
 READER_PYTHON = "/usr/bin/python3"
 
+_TWO_PAGES_INDEX = {"folders": [{"id": 1, "name": "メモ"}],
+                    "memos": [{"id": 1, "name": "買い物", "folderId": 1, "order": 1},
+                              {"id": 2, "name": "会議", "folderId": 1, "order": 2}],
+                    "activeMemoId": 1, "activeFolderId": 1}
+# The board the accessibility tests read and walk: one folder, two pages, the first open.
+TWO_PAGES = {
+    "boards/board-1.md": "卵\nパン",
+    "boards/board-2.md": "議事録",
+    "boards/index.yaml": json.dumps(_TWO_PAGES_INDEX, ensure_ascii=False),
+}
+
 
 class AccessibleProgram(Program):
     """The program with its accessibility bridge on: GTK reads NO_AT_BRIDGE

@@ -9,7 +9,7 @@ import unittest
 import yaml
 
 import hand
-from atspi_tree import AccessibleProgram, find, find_all, named, walk, wait_tree
+from atspi_tree import TWO_PAGES, AccessibleProgram, find, find_all, named, walk, wait_tree
 
 OPEN_ID = "11111111-1111-4111-8111-111111111111"
 TASKS = [
@@ -19,16 +19,7 @@ TASKS = [
      "doneAt": (datetime.datetime.now(datetime.timezone.utc) - datetime.timedelta(hours=1))
      .strftime("%Y-%m-%dT%H:%M:%S.000Z")},
 ]
-INDEX = {"folders": [{"id": 1, "name": "メモ"}],
-         "memos": [{"id": 1, "name": "買い物", "folderId": 1, "order": 1},
-                   {"id": 2, "name": "会議", "folderId": 1, "order": 2}],
-         "activeMemoId": 1, "activeFolderId": 1}
-FILES = {
-    "tasks.yaml": json.dumps(TASKS, ensure_ascii=False),
-    "boards/board-1.md": "卵\nパン",
-    "boards/board-2.md": "議事録",
-    "boards/index.yaml": json.dumps(INDEX, ensure_ascii=False),
-}
+FILES = {"tasks.yaml": json.dumps(TASKS, ensure_ascii=False), **TWO_PAGES}
 
 BUTTONS = {"push button", "toggle button"}
 # (name, role, pressed, expanded) left to right, each focusable; None: not a

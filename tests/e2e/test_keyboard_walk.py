@@ -8,19 +8,10 @@ import unittest
 
 import yaml
 
-from atspi_tree import AccessibleProgram, find, wait_tree
+from atspi_tree import TWO_PAGES, AccessibleProgram, find, wait_tree
 
 TASKS = [{"id": "11111111-1111-4111-8111-111111111111", "title": "牛乳を買う", "done": False, "order": 1}]
-INDEX = {"folders": [{"id": 1, "name": "メモ"}],
-         "memos": [{"id": 1, "name": "買い物", "folderId": 1, "order": 1},
-                   {"id": 2, "name": "会議", "folderId": 1, "order": 2}],
-         "activeMemoId": 1, "activeFolderId": 1}
-FILES = {
-    "tasks.yaml": json.dumps(TASKS, ensure_ascii=False),
-    "boards/board-1.md": "卵\nパン",
-    "boards/board-2.md": "議事録",
-    "boards/index.yaml": json.dumps(INDEX, ensure_ascii=False),
-}
+FILES = {"tasks.yaml": json.dumps(TASKS, ensure_ascii=False), **TWO_PAGES}
 NEW_TASK = "洗剤を買う"
 NEW_LINE = "次回は金曜"
 

@@ -1,6 +1,7 @@
 // The find bar above the editor: query, count and the steps between matches.
 import type { Ref } from 'preact';
 import { findCountText } from './find-in-page';
+import { onEscape } from '../frame/escape-key';
 
 interface Props {
   inputRef: Ref<HTMLInputElement>;
@@ -19,12 +20,8 @@ export function FindBar({ inputRef, query, count, position, onQuery, onStep, onC
       role="search"
       aria-label="ページ内を検索"
       onClick={(e) => e.stopPropagation()}
-      onKeyDown={(e) => {
-        // From the field (which takes its own Escape) or any of the bar's buttons.
-        if (e.key !== 'Escape' || e.defaultPrevented) return;
-        e.preventDefault();
-        onClose();
-      }}
+      // From the field (which takes its own Escape) or any of the bar's buttons.
+      onKeyDown={onEscape(onClose)}
     >
       <input
         ref={inputRef}

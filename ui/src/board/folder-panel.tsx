@@ -6,6 +6,7 @@ import { appStore } from '../store/app';
 import { MAX_FOLDERS, MAX_MEMOS, type Folder, type Memo } from '../store/records';
 import { memoPreview } from './memo-preview';
 import { RenameInput } from './rename-input';
+import { onEscape } from '../frame/escape-key';
 
 interface Props {
   folders: Folder[];
@@ -56,13 +57,8 @@ export function FolderPanel(p: Props) {
       role="region"
       aria-label="フォルダ"
       onClick={(e) => e.stopPropagation()}
-      onKeyDown={(e) => {
-        // Escape puts away the question first, then the panel.
-        if (e.key !== 'Escape' || e.defaultPrevented) return;
-        e.preventDefault();
-        if (confirming !== null) setConfirming(null);
-        else p.onClose();
-      }}
+      // Escape puts away the question first, then the panel.
+      onKeyDown={onEscape(() => (confirming !== null ? setConfirming(null) : p.onClose()))}
     >
       <div class="folder-head">
         <h2>フォルダ</h2>

@@ -3,6 +3,7 @@
 import { useEffect, useLayoutEffect, useRef } from 'preact/hooks';
 import { useFocusReturn } from '../frame/focus-return';
 import type { PhotoItem } from './photo-source';
+import { onEscape } from '../frame/escape-key';
 
 interface StripProps {
   items: PhotoItem[];
@@ -51,11 +52,7 @@ export function PhotoConfirm({ onRemove, onCancel }: ConfirmProps) {
       role="alertdialog"
       aria-label="この写真を外しますか"
       onClick={(e) => e.stopPropagation()}
-      onKeyDown={(e) => {
-        if (e.key !== 'Escape') return;
-        e.preventDefault();
-        onCancel();
-      }}
+      onKeyDown={onEscape(onCancel)}
     >
       <span>この写真を外しますか</span>
       <button class="board-chip danger" onClick={onRemove}>

@@ -3,17 +3,14 @@
 // (whose own click toggles the card).
 import type { RefObject } from 'preact';
 import { useEffect, useRef } from 'preact/hooks';
+import { onEscape } from '../frame/escape-key';
 
 export function useCardDismissal(open: boolean, keep: ReadonlyArray<RefObject<Element>>, close: () => void): void {
   const latest = useRef(close);
   latest.current = close;
   useEffect(() => {
     if (!open) return undefined;
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape' || event.defaultPrevented) return;
-      event.preventDefault();
-      latest.current();
-    };
+    const onKey = onEscape(() => latest.current());
     const onPress = (event: PointerEvent) => {
       const target = event.target as Node | null;
       if (!keep.some((ref) => target && ref.current?.contains(target))) latest.current();

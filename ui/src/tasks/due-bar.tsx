@@ -2,6 +2,7 @@
 import type { ParsedTask } from '../phrase';
 import { clearPick, dueButtonLabel, pickChip, pickFromButton, shownDue, type Pick } from './due-pick';
 import { chipDates, dayAfter } from './task-dates';
+import { onEscape } from '../frame/escape-key';
 
 interface Props {
   parse: ParsedTask;
@@ -65,11 +66,7 @@ export function DuePanel({ pick, now, onPick, onClose }: PanelProps) {
       class="due-panel"
       role="group"
       aria-label="期限"
-      onKeyDown={(e) => {
-        if (e.key !== 'Escape') return;
-        e.preventDefault();
-        onClose();
-      }}
+      onKeyDown={onEscape(onClose)}
     >
       <div class="switch" role="group" aria-label="期限の種類">
         {([['全日', true], ['時間あり', false]] as const).map(([label, allDay]) => (
