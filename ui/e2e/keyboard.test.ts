@@ -55,7 +55,7 @@ async function walk(page: Page, key: 'Tab' | 'Shift+Tab'): Promise<{ stops: stri
     if (stop === 'body' || stop === stops[0]) break;
     stops.push(stop);
     await page.evaluate(() => window.__stops.push(document.activeElement as HTMLElement));
-    const fault = await ringFault(page);
+    const fault = await settledRingFault(page);
     if (fault) rings.push(`${stop}: ${fault}`);
   }
   return { stops, rings };
@@ -119,6 +119,16 @@ const ringFault = (page: Page) =>
     }
     return '';
   });
+
+/** The ring's fault once the focus has settled: the editor marks itself focused a moment after the focus arrives. */
+async function settledRingFault(page: Page): Promise<string> {
+  let fault = await ringFault(page);
+  for (let i = 0; i < 20 && fault; i++) {
+    await page.waitForTimeout(50);
+    fault = await ringFault(page);
+  }
+  return fault;
+}
 
 describe('the keyboard alone in Chromium', { timeout: 120_000 }, () => {
   it.each([
