@@ -170,6 +170,19 @@ class KeyboardWalk(unittest.TestCase):
             self.assertEqual(p.read("boards/board-1.md"), "卵\nパン")
             self.assert_still_open("the page written")
 
+        with self.subTest("Shift+F10 and the Menu key open the menu on a selection; Escape goes back"):
+            self.press("shift+Home")
+            p.wait(lambda: p.editor("const s = view.state.selection.main; return view.state.sliceDoc(s.from, s.to);")
+                   == NEW_LINE, timeout=10, what="the typed line selected")
+            for key in ("shift+F10", "Menu"):
+                self.press(key)
+                p.wait(lambda: self.focus_in("[role='menu']"), timeout=10, what=f"{key}: the menu holding the focus")
+                self.press("Escape")
+                p.wait(lambda: not p.find_all("[role='menu']") and self.focus_in(".cm-content"), timeout=10,
+                       what=f"{key}: the menu gone and the focus back in the editor")
+            self.assertEqual(p.editor(), "議事録\n" + NEW_LINE)
+            self.assert_still_open("the context menu")
+
         with self.subTest("Tab leaves the editor without writing into the page"):
             self.press("Tab")
             p.wait(lambda: not self.focus_in(".cm-content") and self.focus_in(".window"), timeout=10,
@@ -177,8 +190,17 @@ class KeyboardWalk(unittest.TestCase):
             self.assertEqual(p.editor(), "議事録\n" + NEW_LINE)
             self.assert_still_open("Tab out of the editor")
 
+        with self.subTest("Escape closes the settings card and gives the focus back to its button"):
+            self.move_focus_to(self.focus_named("設定", ".title-bar"), "the settings button", key="shift+Tab")
+            self.press("Return")
+            p.find(".settings-card", timeout=10)
+            self.press("Escape")
+            p.wait(lambda: not p.find_all(".settings-card") and self.focus_named("設定", ".title-bar")(),
+                   timeout=10, what="the card closed and the focus on its button")
+            self.assert_still_open("the settings card")
+
         with self.subTest("closed from the title bar, opened again with Space"):
-            self.move_focus_to(self.focus_named("パネルを閉じる", ".title-bar"), "the close button", key="shift+Tab")
+            self.move_focus_to(self.focus_named("パネルを閉じる", ".title-bar"), "the close button")
             self.press("Return")
             p.wait(lambda: p.window_geometry("main")[2:] == (58, 58), timeout=20, what="the panel folded")
             self.move_focus_to(lambda: self.focus_in(".compact-launcher"), "the launcher after closing", limit=3)
