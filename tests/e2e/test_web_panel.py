@@ -446,9 +446,10 @@ class WebPanel(unittest.TestCase):
         p.click(".pen-tray button[aria-label='AIモード']")
         self.pane_shows(True, "the pane back in AI mode")
 
-    def test_6_a_view_built_under_the_settings_card_keeps_the_pane_hidden(self):
+    def test_6_a_view_built_under_the_settings_card_keeps_the_pane_hidden_and_its_page(self):
         p = self.p
         self.pane_shows(True, "the pane in AI mode")
+        page = self.call("browser_current_url")
         p.click("button[aria-label='設定']")
         self.pane_shows(False, "the pane hidden under the settings card")
         # Locked and unlocked with the card up: the AI view is built anew.
@@ -460,6 +461,10 @@ class WebPanel(unittest.TestCase):
         always(p, lambda: colour_share(p, "main", PANE_COLOUR) < 0.02, 2, "the pane hidden under the card")
         p.click("button[aria-label='設定']")
         self.pane_shows(True, "the pane back after the settings card")
+        # The rebuilt view shows the pane's page and does not send it elsewhere.
+        p.wait(lambda: self.field().prop("value") == page[1], timeout=30, what="the pane's page in the field")
+        always(p, lambda: self.call("browser_current_url") == page and colour_share(p, "main", PANE_COLOUR) > 0.2,
+               2, "the pane staying on its page")
 
     def test_7_frames_may_hold_inline_documents_the_page_may_not(self):
         p, pages = self.p, self.pages
@@ -618,10 +623,14 @@ class PaneAndAutoCollapse(SharedProgram):
         size = re.search(r"Geometry: (\d+)x(\d+)", text)
         return int(place[1]), int(place[2]), int(size[1]), int(size[2])
 
+    def current_url(self):
+        return self.p.async_script(
+            "const done = arguments[arguments.length - 1];"
+            "window.__tessarindo.invoke('browser_current_url').then(done, () => done(null));")
+
     def open_input_page(self):
         """Expands the panel (it folds by itself once left alone) and puts the
-        page with a field in the pane (a view built anew starts on its start
-        page)."""
+        page with a field in the pane."""
         p = self.p
         self.expand()
         self.load_in_pane(self.pages.url("/input"))
@@ -644,8 +653,13 @@ class PaneAndAutoCollapse(SharedProgram):
         p.xdotool("mousemove", str(x + w + 300), str(y + 100))
         p.wait(self.folded, timeout=30, what="the panel folded after the pointer left it")
 
-        # Back, a click into the page's field and typing there.
-        self.open_input_page()
+        # Back: the view is built anew, and the pane is still on the page
+        # the user left. Then a click into the page's field and typing there.
+        self.expand()
+        p.wait(lambda: p.find(".ab-address").prop("value") == pages.url("/input"), timeout=30,
+               what="the page the user left in the field")
+        always(p, lambda: self.current_url() == pages.url("/input") and colour_share(p, "main", PANE_COLOUR) > 0.2,
+               2, "the pane staying on the page the user left")
         p.xdotool("mousemove", *pane_point(p, 0.5, 0.5))
         p.xdotool("mousemove", *pane_offset(p, 60, 25))
         p.xdotool("click", "1")

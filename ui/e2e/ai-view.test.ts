@@ -102,9 +102,11 @@ describe('AI mode view in Chromium', { timeout: 60_000 }, () => {
     await page.close();
   });
 
-  it('a view rebuilt under the open settings card keeps the pane hidden', async () => {
+  it('a view rebuilt under the open settings card keeps the pane hidden, and the pane keeps its page', async () => {
     const page = await harness.open({ files: IN_AI });
     await waitForCalls(page, 'browser_show', 1);
+    await page.getByRole('button', { name: 'ChatGPT', exact: true }).click();
+    await expect.poll(() => field(page).inputValue()).toBe('https://chatgpt.com/');
     await page.getByRole('button', { name: '設定', exact: true }).click();
     await waitForCalls(page, 'browser_hide', 1);
 
@@ -118,8 +120,11 @@ describe('AI mode view in Chromium', { timeout: 60_000 }, () => {
     await page.waitForTimeout(1500);
     expect(await countOf(page, 'browser_show')).toBe(shown);
 
+    // The new view shows the pane's page and never sends the pane back to the start page.
+    await expect.poll(() => field(page).inputValue()).toBe('https://chatgpt.com/');
     await page.getByRole('button', { name: '設定', exact: true }).click();
     await waitForCalls(page, 'browser_show', shown + 1);
+    expect((await callsOf(page, 'browser_show')).filter((c) => 'url' in c)).toHaveLength(1);
     await page.close();
   });
 
@@ -190,7 +195,7 @@ describe('AI mode view in Chromium', { timeout: 60_000 }, () => {
     await address.click();
     await page.keyboard.type('half-typed');
     await page.keyboard.press('Escape');
-    await expect.poll(() => address.inputValue()).toBe('https://claude.ai/new');
+    await expect.poll(() => address.inputValue()).toBe('https://chatgpt.com/');
     expect(await address.evaluate((e) => e === document.activeElement)).toBe(false);
 
     // The bar buttons send their actions and ignore failures.

@@ -7,8 +7,9 @@ import { useEffect, useRef, useState } from 'preact/hooks';
 import { AddressBar } from './address-bar';
 import { watchHandOver } from './hand-over';
 import { copyToClipboard, useNotes } from './notes';
+import { addressForPlacement, lastPaneAddress, paneAsked, rememberPaneAddress } from './pane-memory';
 import { followPane } from './pane-placement';
-import { SITES, START_PAGE } from './sites';
+import { SITES } from './sites';
 import { hasText } from './text';
 import { browserCurrentUrl, browserHide, browserNavigate, browserShow } from '../bridge/commands';
 import { onBrowserDownload, onBrowserUrl } from '../bridge/events';
@@ -29,13 +30,13 @@ export function AiView() {
   const mode = useApp((s) => s.mode);
   // A boolean, so typing in the memo does not redraw this view.
   const canCopyMemo = useApp((s) => hasText(activeMemoText(s)));
-  const [address, setAddress] = useState(START_PAGE);
+  const [address, setAddress] = useState(lastPaneAddress);
   const [editing, setEditing] = useState(false);
   const [overlayOpen, setOverlayOpen] = useState(isOverlayOpen);
   const { error, info, setError, setInfo } = useNotes();
   const area = useRef<HTMLDivElement>(null);
   // Read by callbacks that outlive a render.
-  const live = useRef({ address, editing, firstShowDone: false, wanted: false });
+  const live = useRef({ address, editing, wanted: false });
   live.current.address = address;
   live.current.editing = editing;
 
@@ -47,23 +48,23 @@ export function AiView() {
     setOverlayOpen(isOverlayOpen());
     return onOverlay(setOverlayOpen);
   }, []);
-  useEffect(
-    () =>
-      onBrowserUrl((url) => {
-        if (!live.current.editing) setAddress(url);
-      }),
-    [],
-  );
+  useEffect(() => {
+    const show = (url: string) => {
+      rememberPaneAddress(url);
+      if (!live.current.editing) setAddress(url);
+    };
+    // A view built anew over a pane that lives on shows the pane's page,
+    // which may have moved on while no view was there to hear it.
+    if (paneAsked()) browserCurrentUrl().then(show, () => {});
+    return onBrowserUrl(show);
+  }, []);
 
   useEffect(() => {
     if (!wanted || !area.current) return;
     const stop = followPane(area.current, (bounds) => {
-      // Only the first placement after creation carries an address, so
-      // re-placing the pane keeps the page the user is on.
-      const state = live.current;
-      const url = state.firstShowDone ? undefined : state.address;
-      state.firstShowDone = true;
-      browserShow(bounds, url).then(
+      // Only the very first placement carries an address, so re-placing the
+      // pane (after a mode switch, a fold or a lock) keeps the user's page.
+      browserShow(bounds, addressForPlacement(live.current.address)).then(
         () => setError(''),
         (thrown) => setError(failureText(thrown)),
       );

@@ -170,7 +170,8 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     drags: 0,
     sizes: [],
   };
-  const state = { autostart: options.autostart ?? false, quickShortcut: null as string | null, quickHidden: 0, quitReady: 0, foldersOpened: 0 };
+  const state = { autostart: options.autostart ?? false, quickShortcut: null as string | null, quickHidden: 0, quitReady: 0, foldersOpened: 0,
+    paneUrl: null as string | null };
   const calls: FakeCall[] = [];
   const emitted: Array<{ event: string; payload: unknown }> = [];
   const failures = new Map<string, { message: string; times: number }>();
@@ -182,6 +183,9 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     let photos = docs.photos.get(memoId);
     if (!photos) docs.photos.set(memoId, (photos = new Map()));
     return photos;
+  };
+  const noPane = (): never => {
+    throw 'ブラウザが開いていません';
   };
   const missingPhoto = () => {
     throw 'No such file or directory (os error 2)';
@@ -252,12 +256,19 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     set_quick_shortcut: [[['accelerator', 'string']], (a) => void (state.quickShortcut = a.accelerator as string)],
     hide_quick: [[], () => void state.quickHidden++],
     open_ai_web: [[['site', 'string']], () => null],
-    browser_show: [[['bounds', 'bounds'], ['url', 'string', true]], () => null],
+    // The pane keeps its page: made on the first placement, moved by an address or a navigation.
+    browser_show: [[['bounds', 'bounds'], ['url', 'string', true]], (a) => {
+      state.paneUrl = (a.url as string | undefined) ?? state.paneUrl ?? 'https://claude.ai/new';
+      return null;
+    }],
     browser_bounds: [[['bounds', 'bounds']], () => null],
     browser_hide: [[], () => null],
-    browser_navigate: [[['url', 'string']], (a) => a.url],
+    browser_navigate: [[['url', 'string']], (a) => {
+      if (state.paneUrl === null) noPane();
+      return (state.paneUrl = a.url as string);
+    }],
     browser_action: [[['action', 'string']], () => null],
-    browser_current_url: [[], () => 'https://claude.ai/new'],
+    browser_current_url: [[], () => state.paneUrl ?? noPane()],
     ai_set_key: [[['key', 'string']], () => null],
     ai_has_key: [[], () => false],
     ai_delete_key: [[], () => null],
