@@ -478,17 +478,23 @@ class WebPanel(unittest.TestCase):
     def wait_for_page(self, colour, what):
         self.p.wait(lambda: colour_share(self.p, "main", colour) > 0.2, timeout=60, what=what)
 
+    def fail_at(self, address):
+        """Goes to `address` from a page of another colour, so that the error
+        page seen is the one for `address`, not the one before it."""
+        self.navigate(self.pages.url("/page2"))
+        self.wait_for_page(PANE_COLOUR, "a page before the failing one")
+        self.navigate(address)
+        self.wait_for_page(ERROR_PAGE_COLOUR, f"the error page for {address}")
+        self.p.wait(lambda: self.field().prop("value") == address, timeout=30, what="the address kept in the field")
+
     def test_8_a_failed_load_shows_the_cause_and_retries(self):
-        p, pages = self.p, self.pages
-        field = self.field()
+        p = self.p
         tls = start_tls_server(tempfile.mkdtemp(prefix="ts-tls-"))
         try:
             untrusted = f"https://127.0.0.1:{tls.server_address[1]}/page2"
             for address in ("http://nothing.invalid/", untrusted):
                 with self.subTest(address=address):
-                    self.navigate(address)
-                    self.wait_for_page(ERROR_PAGE_COLOUR, f"the error page for {address}")
-                    p.wait(lambda: field.prop("value") == address, timeout=30, what="the address kept in the field")
+                    self.fail_at(address)
                     self.assertEqual(self.call("browser_current_url"), ("ok", address))
         finally:
             tls.shutdown()
@@ -498,9 +504,7 @@ class WebPanel(unittest.TestCase):
         # (reached with Tab, as nothing else on it takes the focus) loads it.
         port = free_port()
         address = f"http://127.0.0.1:{port}/page2"
-        self.navigate(address)
-        self.wait_for_page(ERROR_PAGE_COLOUR, "the error page for a refused connection")
-        p.wait(lambda: field.prop("value") == address, timeout=30, what="the address kept in the field")
+        self.fail_at(address)
         late = ThreadingHTTPServer(("127.0.0.1", port), Handler)
         late.lock, late.gets, late.reports = threading.Lock(), [], []
         late.url = lambda path: f"http://127.0.0.1:{port}{path}"
@@ -515,6 +519,35 @@ class WebPanel(unittest.TestCase):
         finally:
             late.shutdown()
             late.server_close()
+
+    def test_8b_a_newer_navigation_wins_over_an_older_load_failing_meanwhile(self):
+        """The user goes elsewhere while a page is failing: the failure of the
+        older load must not put its error page over the newer one. Each round
+        asks for the failing page, then for the next after a growing pause,
+        so that some round lands while the failure is on its way."""
+        p, pages = self.p, self.pages
+        field = self.field()
+        tls = start_tls_server(tempfile.mkdtemp(prefix="ts-tls-"))
+        try:
+            untrusted = f"https://127.0.0.1:{tls.server_address[1]}/page2"
+            for pause in range(0, 80, 4):
+                with self.subTest(pause_ms=pause):
+                    target = pages.url(f"/page2?round={pause}")
+                    self.assertEqual(p.async_script(
+                        "const [first, next, pause, done] = arguments;"
+                        "const t = window.__tessarindo;"
+                        "t.invoke('browser_navigate', {url: first})"
+                        ".then(() => new Promise((r) => setTimeout(r, pause)))"
+                        ".then(() => t.invoke('browser_navigate', {url: next}))"
+                        ".then(() => done('ok'), (m) => done(String(m)));", untrusted, target, pause), "ok")
+                    p.wait(lambda: self.call("browser_current_url") == ("ok", target) and
+                           field.prop("value") == target, timeout=30, what=f"the pane on {target}")
+                    self.wait_for_page(PANE_COLOUR, f"{target} shown")
+                    always(p, lambda: self.call("browser_current_url") == ("ok", target) and
+                           field.prop("value") == target, 0.5, f"the pane staying on {target}")
+        finally:
+            tls.shutdown()
+            tls.server_close()
 
     def test_9_new_windows_open_in_the_users_browser(self):
         p, pages = self.p, self.pages

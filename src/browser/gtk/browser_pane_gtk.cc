@@ -67,8 +67,22 @@ void BrowserPaneGtk::create(const std::string& url, const PaneRect& rect, const 
         gtk_overlay_add_overlay(overlay, GTK_WIDGET(view));
         // Made even when a hide overtook this show: the page is still wanted.
         gtk_widget_set_visible(GTK_WIDGET(view), wanted());
-        webkit_web_view_load_uri(view, url.c_str());
+        loadUri(view, url);
     });
+}
+
+void BrowserPaneGtk::loadUri(WebKitWebView* view, const std::string& url) {
+    heading_ = standardForm(url.c_str());
+    webkit_web_view_load_uri(view, url.c_str());
+}
+
+void BrowserPaneGtk::showFailure(WebKitWebView* view, const std::string& html, const std::string& address) {
+    // The engine may report a failure after the next load has started; its
+    // error page would cancel that load and undo the user's newer wish.
+    // (A fragment never reaches the network, so it is no part of the match.)
+    const auto page = [](const std::string& a) { return a.substr(0, a.find('#')); };
+    if (page(address) != page(heading_)) return;
+    webkit_web_view_load_alternate_html(view, html.c_str(), address.c_str(), nullptr);
 }
 
 WebKitWebView* BrowserPaneGtk::requireView() const {
@@ -110,7 +124,7 @@ void BrowserPaneGtk::report(const char* event, bool& held, bool now) {
 }
 
 void BrowserPaneGtk::navigate(const std::string& url) {
-    ui_.run([&] { webkit_web_view_load_uri(requireView(), url.c_str()); });
+    ui_.run([&] { loadUri(requireView(), url); });
 }
 
 void BrowserPaneGtk::runScript(const std::string& script) {
@@ -160,20 +174,20 @@ GtkWidget* BrowserPaneGtk::onCreate(WebKitWebView*, WebKitNavigationAction* acti
     return nullptr;  // never a second pane
 }
 
-gboolean BrowserPaneGtk::onLoadFailed(WebKitWebView* view, WebKitLoadEvent, gchar* uri, GError* error, gpointer) {
+gboolean BrowserPaneGtk::onLoadFailed(WebKitWebView* view, WebKitLoadEvent, gchar* uri, GError* error,
+                                      gpointer data) {
     const std::optional<LoadFailure> failure = loadFailureOf(error);
     const std::string address = standardForm(uri);
     // Never the engine's own page; a stopped load or a download shows nothing.
     if (!failure || !mainFrameMayShow(address)) return TRUE;
-    webkit_web_view_load_alternate_html(view, loadFailurePage(*failure, address).c_str(), address.c_str(), nullptr);
+    static_cast<BrowserPaneGtk*>(data)->showFailure(view, loadFailurePage(*failure, address), address);
     return TRUE;
 }
 
 gboolean BrowserPaneGtk::onTlsFailed(WebKitWebView* view, gchar* uri, GTlsCertificate*, GTlsCertificateFlags,
-                                     gpointer) {
+                                     gpointer data) {
     const std::string address = standardForm(uri);
-    webkit_web_view_load_alternate_html(view, loadFailurePage(LoadFailure::Untrusted, address).c_str(),
-                                        address.c_str(), nullptr);
+    static_cast<BrowserPaneGtk*>(data)->showFailure(view, loadFailurePage(LoadFailure::Untrusted, address), address);
     return TRUE;
 }
 
@@ -192,8 +206,11 @@ gboolean BrowserPaneGtk::onFocus(GtkWidget*, GdkEventFocus* event, gpointer data
 }
 
 void BrowserPaneGtk::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
-    if (event != WEBKIT_LOAD_STARTED && event != WEBKIT_LOAD_FINISHED) return;
     auto* self = static_cast<BrowserPaneGtk*>(data);
+    // A page's own navigations and redirects set the heading too.
+    if (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED)
+        self->heading_ = standardForm(webkit_web_view_get_uri(view));
+    if (event != WEBKIT_LOAD_STARTED && event != WEBKIT_LOAD_FINISHED) return;
     try {
         self->events_.emit("browser:url", standardForm(webkit_web_view_get_uri(view)));
     } catch (const std::exception&) {

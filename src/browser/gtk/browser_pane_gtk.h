@@ -57,6 +57,10 @@ private:
     WebKitWebView* requireView() const;
     // Tells the documents when `held` changes. UI thread.
     void report(const char* event, bool& held, bool now);
+    // Puts the error page for `address` in place of a failed load, unless a
+    // newer load has begun meanwhile. UI thread.
+    void showFailure(WebKitWebView* view, const std::string& html, const std::string& address);
+    void loadUri(WebKitWebView* view, const std::string& url);
 
     UiThread ui_;
     EventSink& events_;
@@ -66,6 +70,10 @@ private:
     GdkRectangle placed_{0, 0, 1, 1};  // UI thread only
     bool pointerInside_ = false;
     bool focusInside_ = false;
+    // The address the pane is on its way to: the last one asked for, started
+    // or redirected to. A failure reported for another address belongs to a
+    // load that a newer one replaced. UI thread only.
+    std::string heading_;
 };
 
 }  // namespace ts::browser
