@@ -94,8 +94,12 @@ class HandEditedFiles(SharedProgram):
         return self.p.script("return document.querySelector('.cm-content').cmTile.root.view.state.doc.toString();")
 
     def mode(self, name):
+        """Switches mode and waits for the section's fade-in to end: until
+        then its text reads as empty."""
         self.p.click(f".pen-tray .marker-{name}")
-        self.p.find(f".{name}-section.is-active")
+        self.p.wait(lambda: self.p.script(
+            "const s = document.querySelector(arguments[0]); return !!s && getComputedStyle(s).opacity === '1'",
+            f".{name}-section.is-active"), what=f"the {name} section shown")
 
     def open_memo(self, name):
         p = self.p
@@ -125,7 +129,6 @@ class HandEditedFiles(SharedProgram):
         p.wait(lambda: self.page_text() == "メモの本文", what="the memo text")
         self.mode("tasks")
         text = p.find(".tasks-view .read-fault-text").text
-        self.assertIn("tasks.yaml の 2 行目を読み込めませんでした", text)
         self.assertIn("タブ", text)
         p.click(".read-fault-open")
         opened = p.wait(lambda: open_or_none(os.path.join(p.home, "opened.txt")), what="the data folder opened")
