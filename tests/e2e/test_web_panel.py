@@ -198,6 +198,14 @@ def start_tls_server(folder):
     return server
 
 
+def invoke(program, command, args=None):
+    """Invokes a command from the current document: ("ok", value) or ("error", message)."""
+    return tuple(program.async_script(
+        "const done = arguments[arguments.length - 1];"
+        "window.__tessarindo.invoke(arguments[0], arguments[1]).then("
+        "(v) => done(['ok', v]), (m) => done(['error', String(m)]));", command, args or {}))
+
+
 def always(program, check, seconds, what):
     """Fails unless check() holds every time it is looked at for `seconds`."""
     deadline = time.monotonic() + seconds
@@ -315,11 +323,7 @@ class WebPanel(unittest.TestCase):
         cls.pages.shutdown()
 
     def call(self, command, args=None):
-        """Invokes a command from the main document: ("ok", value) or ("error", message)."""
-        return tuple(self.p.async_script(
-            "const done = arguments[arguments.length - 1];"
-            "window.__tessarindo.invoke(arguments[0], arguments[1]).then("
-            "(v) => done(['ok', v]), (m) => done(['error', String(m)]));", command, args or {}))
+        return invoke(self.p, command, args)
 
     def navigate(self, url):
         """Loads `url` in the pane once there is one; answers the address loaded."""
@@ -641,10 +645,8 @@ class PaneAndAutoCollapse(SharedProgram):
     def load_in_pane(self, url):
         p = self.p
         p.wait(lambda: p.script("return !!window.__tessarindo"), what="the bridge")
-        p.wait(lambda: p.async_script(
-            "const done = arguments[arguments.length - 1];"
-            "window.__tessarindo.invoke('browser_navigate', {url: arguments[0]}).then(() => done(true), () => done(false));",
-            url), timeout=30, what=f"the pane asked for {url}")
+        p.wait(lambda: invoke(p, "browser_navigate", {"url": url})[0] == "ok", timeout=30,
+               what=f"the pane asked for {url}")
 
     def chooser(self):
         return self.p._x("xdotool", "search", "--onlyvisible", "--name", "^ダウンロードを保存$").split()
@@ -655,11 +657,6 @@ class PaneAndAutoCollapse(SharedProgram):
         place = re.search(r"Position: (-?\d+),(-?\d+)", text)
         size = re.search(r"Geometry: (\d+)x(\d+)", text)
         return int(place[1]), int(place[2]), int(size[1]), int(size[2])
-
-    def current_url(self):
-        return self.p.async_script(
-            "const done = arguments[arguments.length - 1];"
-            "window.__tessarindo.invoke('browser_current_url').then(done, () => done(null));")
 
     def open_input_page(self):
         """Expands the panel (it folds by itself once left alone) and puts the
@@ -691,7 +688,7 @@ class PaneAndAutoCollapse(SharedProgram):
         self.expand()
         p.wait(lambda: p.find(".ab-address").prop("value") == pages.url("/input"), timeout=30,
                what="the page the user left in the field")
-        always(p, lambda: self.current_url() == pages.url("/input") and colour_share(p, "main", PANE_COLOUR) > 0.2,
+        always(p, lambda: invoke(p, "browser_current_url") == ("ok", pages.url("/input")) and colour_share(p, "main", PANE_COLOUR) > 0.2,
                2, "the pane staying on the page the user left")
         p.xdotool("mousemove", *pane_point(p, 0.5, 0.5))
         p.xdotool("mousemove", *pane_offset(p, 60, 25))
