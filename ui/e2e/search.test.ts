@@ -132,7 +132,7 @@ describe('search card in Chromium', { timeout: 60_000 }, () => {
       .poll(() => editorInfo(page))
       .toEqual({ focused: true, value: 'カイギ', start: offset });
     expect(await page.locator('.board-crumb').innerText()).toBe('仕事');
-    expect(await page.evaluate(() => window.__overlay)).toEqual([false, true, false]);
+    await expect.poll(() => page.evaluate(() => window.__overlay)).toEqual([false, true, false]);
     await page.close();
   });
 

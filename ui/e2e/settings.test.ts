@@ -213,7 +213,7 @@ describe('settings card in Chromium', { timeout: 30_000 }, () => {
     expect(await card(page).count()).toBe(1);
     await page.mouse.click(20, 460);
     await card(page).waitFor({ state: 'detached' });
-    expect(await page.evaluate(() => window.__overlay)).toEqual([false, true, false]);
+    await expect.poll(() => page.evaluate(() => window.__overlay)).toEqual([false, true, false]);
 
     await page.getByRole('button', { name: '設定', exact: true }).click();
     expect(await chip(page, 'クイック入力').innerText()).toBe('キーを押す…');
