@@ -129,6 +129,7 @@ class HandEditedFiles(SharedProgram):
         p.wait(lambda: self.page_text() == "メモの本文", what="the memo text")
         self.mode("tasks")
         text = p.find(".tasks-view .read-fault-text").text
+        self.assertIn("tasks.yaml の 2 行目を読み込めませんでした", text)
         self.assertIn("タブ", text)
         p.click(".read-fault-open")
         opened = p.wait(lambda: open_or_none(os.path.join(p.home, "opened.txt")), what="the data folder opened")
