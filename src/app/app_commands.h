@@ -18,6 +18,7 @@ namespace ts {
 // What commands need besides their arguments.
 struct AppServices {
     std::function<std::filesystem::path()> baseDir = defaultBaseDir;
+    std::function<std::filesystem::path()> stateDir = defaultStateDir;
     EventSink* events = nullptr;
     KnownFiles* known = nullptr;  // told of every document write (the watcher's own-write check)
     std::string apiBaseUrl;  // Messages API base address; empty = built-in default
@@ -26,7 +27,7 @@ struct AppServices {
     browser::AiWindows* aiWindows = nullptr;      // null: no display, no windows
 };
 
-// Registers the storage, photo, AI and browser commands.
+// Registers the storage, recovery, photo, AI and browser commands.
 void registerAppCommands(CommandRegistry& registry, AppServices& services);
 
 }  // namespace ts

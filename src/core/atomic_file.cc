@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "core/command_error.h"
 #include "core/temp_file_name.h"
@@ -83,13 +84,14 @@ void AtomicFileWriter::write(std::string_view bytes) {
     }
 }
 
-void AtomicFileWriter::commit() {
+void AtomicFileWriter::flushAndClose() {
     if (::fsync(fd_) != 0) fail(errno);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) fail(errno);
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
-    temp_.clear();
+}
+
+void AtomicFileWriter::syncFolder() const {
     // Make the rename itself durable; some file systems cannot sync a folder.
     fs::path dir = target_.parent_path();
     const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -99,10 +101,138 @@ void AtomicFileWriter::commit() {
     }
 }
 
+void AtomicFileWriter::discard() {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+void AtomicFileWriter::commit() {
+    flushAndClose();
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
+    temp_.clear();
+    syncFolder();
+}
+
+namespace {
+
+struct Present {
+    std::optional<std::string> bytes;  // nothing: no such file
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+Present readPresent(const fs::path& file) {
+    Present out;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return out;
+        throwOsError(errno);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throwOsError(err);
+    }
+    out.dev = st.st_dev;
+    out.ino = st.st_ino;
+    std::string bytes;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            throwOsError(err);
+        }
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    out.bytes = std::move(bytes);
+    return out;
+}
+
+bool sameFile(const fs::path& path, const Present& read) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && st.st_dev == read.dev && st.st_ino == read.ino;
+}
+
+bool nameTakenByAnything(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool unsupported(int err) { return err == EINVAL || err == ENOSYS || err == EOPNOTSUPP; }
+
+}  // namespace
+
+bool AtomicFileWriter::commitIfUnchanged(const StillExpected& unchanged) {
+    flushAndClose();
+    Present read;
+    try {
+        read = readPresent(target_);
+    } catch (...) {
+        discard();
+        throw;
+    }
+    if (!unchanged(read.bytes)) {
+        discard();
+        return false;
+    }
+    if (!read.bytes) {
+        // Created by nobody else meanwhile, or refused.
+        if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) {
+            temp_.clear();
+            syncFolder();
+            return true;
+        }
+        if (errno == EEXIST) {
+            discard();
+            return false;
+        }
+        if (!unsupported(errno)) fail(errno);
+        if (nameTakenByAnything(target_)) {
+            discard();
+            return false;
+        }
+    } else {
+        if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
+            // The temporary name now holds what the target held.
+            if (sameFile(temp_, read)) {
+                discard();
+                syncFolder();
+                return true;
+            }
+            // Replaced between the read and the swap: put the newer file back.
+            (void)::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE);
+            discard();
+            return false;
+        }
+        if (!unsupported(errno)) fail(errno);
+        // No swap on this file system: the narrowest check is a look just before the rename.
+        if (!sameFile(target_, read)) {
+            discard();
+            return false;
+        }
+    }
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
+    temp_.clear();
+    syncFolder();
+    return true;
+}
+
 void writeFileAtomic(const fs::path& target, std::string_view bytes) {
     AtomicFileWriter writer(target);
     writer.write(bytes);
     writer.commit();
+}
+
+bool writeFileAtomicIf(const fs::path& target, std::string_view bytes, const StillExpected& unchanged) {
+    AtomicFileWriter writer(target);
+    writer.write(bytes);
+    return writer.commitIfUnchanged(unchanged);
 }
 
 }  // namespace ts

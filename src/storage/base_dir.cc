@@ -12,4 +12,12 @@ std::filesystem::path defaultBaseDir() {
     return "Tessarindo";
 }
 
+std::filesystem::path defaultStateDir() {
+    const char* stateHome = std::getenv("XDG_STATE_HOME");
+    if (stateHome && stateHome[0] == '/') return std::filesystem::path(stateHome) / "Tessarindo";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return std::filesystem::path(home) / ".local/state/Tessarindo";
+    return "Tessarindo-state";
+}
+
 }  // namespace ts

@@ -11,4 +11,10 @@ namespace ts {
 // yields anything.
 std::filesystem::path defaultBaseDir();
 
+// Where the program keeps what is not the user's data but must outlive a run
+// (text that could not be saved): $XDG_STATE_HOME/Tessarindo when that
+// variable is set and absolute, else $HOME/.local/state/Tessarindo. Outside
+// the data folder, so a full or read-only data folder does not stop it.
+std::filesystem::path defaultStateDir();
+
 }  // namespace ts

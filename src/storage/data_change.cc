@@ -38,8 +38,10 @@ ChangedFile classifyChangedFile(const StorageDirs& dirs, const fs::path& file) {
             out.change = DataChange{"index", {}};
         } else if (const auto id = pageIdFromFileName(name)) {
             out.change = DataChange{"page", *id};
-        } else if (const auto copy = conflictCopyOf(name); copy && pageIdFromFileName(copy->original)) {
-            // A new conflict copy is a new page in the list.
+        } else if (const auto copy = conflictCopyOf(name);
+                   copy && (pageIdFromFileName(copy->original) || copy->original == "index.yaml")) {
+            // A new conflict copy is a new page in the list, or a version of
+            // the index to merge.
             out.change = DataChange{"index", {}};
         }
     } else if (dir == photos) {

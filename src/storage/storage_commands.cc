@@ -12,6 +12,8 @@
 #include "storage/file_ops.h"
 #include "storage/memo_pages.h"
 #include "storage/path_text.h"
+#include "storage/sync_conflict_name.h"
+#include "storage/trash.h"
 #include "storage/unchanged_check.h"
 #include "storage/yaml_document.h"
 
@@ -52,11 +54,13 @@ void deletePage(const fs::path& file) {
 // What the caller last read or wrote (unchanged_check.h); a page's is its text.
 const ArgSpec kExpected{"expected", ArgType::Any, true};
 
-// Writes `bytes` and tells `known` what the file now holds.
-void writeKnown(KnownFiles* known, const fs::path& file, const std::string& bytes) {
-    writeFileAtomic(file, bytes);
-    if (known) known->wrote(file, bytes);
+bool isIndexCopy(const std::string& name) {
+    if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos) return false;
+    const auto copy = conflictCopyOf(name);
+    return copy && copy->original == "index.yaml";
 }
+
+constexpr const char* kNotIndexCopy = "索引の競合コピーではありません";
 
 }  // namespace
 
@@ -67,8 +71,11 @@ void registerStorageCommands(CommandRegistry& registry, BaseDir baseDir, KnownFi
     registry.add({"save_board", {{"id", ArgType::Id}, {"content", ArgType::String}, {"expected", ArgType::String, true}},
                   Runs::UI, [baseDir, known](const Args& a) {
                       const fs::path file = pageFile(prepare(baseDir).data / "boards", a.id("id"));
-                      if (a.has("expected")) requirePageUnchanged(file, a.str("expected"));
-                      writeKnown(known, file, a.str("content"));
+                      if (a.has("expected"))
+                          writePageIfUnchanged(file, a.str("content"), a.str("expected"));
+                      else
+                          writeFileAtomic(file, a.str("content"));
+                      if (known) known->wrote(file, a.str("content"));
                       return Json();
                   }});
     registry.add({"convert_page_encoding", {{"id", ArgType::Id}}, Runs::UI, [baseDir, known](const Args& a) {
@@ -90,11 +97,46 @@ void registerStorageCommands(CommandRegistry& registry, BaseDir baseDir, KnownFi
         registry.add({std::string("save_") + doc.noun, {{doc.argument, ArgType::Any}, kExpected}, Runs::UI,
                       [baseDir, doc, known](const Args& a) {
                           const fs::path file = doc.file(prepare(baseDir));
-                          if (a.has("expected")) requireDocumentUnchanged(file, doc.whenMissing, a.value("expected"));
-                          writeKnown(known, file, toYaml(a.value(doc.argument)));
+                          const std::string yaml = toYaml(a.value(doc.argument));
+                          if (a.has("expected"))
+                              writeDocumentIfUnchanged(file, yaml, doc.whenMissing, a.value("expected"));
+                          else
+                              writeFileAtomic(file, yaml);
+                          if (known) known->wrote(file, yaml);
                           return Json();
                       }});
     }
+    // A page whose text lives on elsewhere (a conflict copy merged into its
+    // page) goes to the trash folder rather than away.
+    registry.add({"trash_board", {{"id", ArgType::Id}}, Runs::UI, [baseDir, known](const Args& a) {
+                      const fs::path data = StorageDirs::resolve(baseDir).data;
+                      const fs::path file = pageFile(data / "boards", a.id("id"));
+                      if (!pathExists(file)) return Json();
+                      moveToTrash(file, data / "photos" / "_deleted", file.filename().string());
+                      if (known) known->removed(file);
+                      return Json();
+                  }});
+    registry.add({"load_index_copies", {}, Runs::UI, [baseDir](const Args&) {
+                      const fs::path boards = prepare(baseDir).data / "boards";
+                      Json out = Json::array();
+                      for (const DirEntry& entry : listFolder(boards)) {
+                          if (!entry.regularFile || !isIndexCopy(entry.name)) continue;
+                          try {
+                              out.push_back({{"name", entry.name}, {"index", loadYamlDocument(boards / entry.name, nullptr)}});
+                          } catch (const CommandError&) {
+                              // Unreadable or not YAML: left where it is for the user.
+                          }
+                      }
+                      return out;
+                  }});
+    registry.add({"trash_index_copy", {{"name", ArgType::String}}, Runs::UI, [baseDir](const Args& a) {
+                      // Only a conflict copy of the index, named as load_index_copies named it.
+                      if (!isIndexCopy(a.str("name"))) throw CommandError(kNotIndexCopy);
+                      const fs::path data = StorageDirs::resolve(baseDir).data;
+                      const fs::path file = data / "boards" / a.str("name");
+                      if (pathExists(file)) moveToTrash(file, data / "photos" / "_deleted", a.str("name"));
+                      return Json();
+                  }});
     registry.add({"get_data_dir", {}, Runs::UI, [baseDir](const Args&) {
                       return Json(pathText(StorageDirs::resolve(baseDir).data));
                   }});

@@ -1,6 +1,7 @@
-// The twelve document commands: memo pages (load_boards, save_board,
-// delete_board), the four YAML documents (load_/save_ tasks, config,
-// memo_index, ai_sessions) and get_data_dir. Each resolves the base and data
+// The document commands: memo pages (load_boards, save_board, delete_board,
+// trash_board), the four YAML documents (load_/save_ tasks, config,
+// memo_index, ai_sessions), the sync engine's conflict copies of the memo
+// index (load_index_copies, trash_index_copy) and get_data_dir. Each resolves the base and data
 // directories afresh through `baseDir` and config.yaml.
 //
 // The save commands take an optional `expected` argument (unchanged_check.h).

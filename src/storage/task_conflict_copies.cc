@@ -8,6 +8,8 @@
 #include "storage/file_ops.h"
 #include "storage/sync_conflict_name.h"
 #include "storage/trash.h"
+#include "storage/unchanged_check.h"
+#include "storage/yaml_document.h"
 
 namespace ts {
 namespace fs = std::filesystem;
@@ -25,6 +27,7 @@ bool absorb(const fs::path& tasksFile, const fs::path& copy, const fs::path& tra
     const Json theirs = loadYamlDocument(copy, Json::array());
     Json mine = loadYamlDocument(tasksFile, Json::array());
     if (!theirs.is_array() || !mine.is_array()) return false;
+    const Json read = mine;
     std::set<std::string> known = taskIds(mine);
     bool added = false;
     for (const Json& task : theirs) {
@@ -33,7 +36,8 @@ bool absorb(const fs::path& tasksFile, const fs::path& copy, const fs::path& tra
         mine.push_back(task);
         added = true;
     }
-    if (added) saveYamlDocument(tasksFile, mine);
+    // A change of tasks.yaml since it was read leaves the copy for the next round.
+    if (added) writeDocumentIfUnchanged(tasksFile, toYaml(mine), Json::array(), read);
     moveToTrash(copy, trashDir, copy.filename().string());
     return added;
 }

@@ -112,5 +112,58 @@ TEST(AtomicFile, AWriteThatFailsHalfwayLeavesTheOldContent) {
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"tasks.yaml"});
 }
 
+// Another program replaces the file (temporary file + rename) at the worst
+// moment: after the present content was read and accepted, before the swap.
+TEST(AtomicFileIf, AReplacementBetweenTheCheckAndTheSwapIsNeverWrittenOver) {
+    TempDir dir;
+    writeBytes(dir / "tasks.yaml", "seen");
+    const bool written = writeFileAtomicIf(dir / "tasks.yaml", "mine", [&](const std::optional<std::string>& now) {
+        writeBytes(dir / "other.tmp", "theirs");
+        fs::rename(dir / "other.tmp", dir / "tasks.yaml");
+        return now == std::optional<std::string>("seen");
+    });
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readBytes(dir / "tasks.yaml"), "theirs");
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"tasks.yaml"});
+}
+
+TEST(AtomicFileIf, WritesOnlyWhileTheFileHoldsWhatIsExpected) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> present;  // nothing: no file
+        std::optional<std::string> expected;
+        bool written;
+    };
+    const Case cases[] = {
+        {"unchanged file", "old", "old", true},
+        {"changed file", "new", "old", false},
+        {"file still absent", std::nullopt, std::nullopt, true},
+        {"file created meanwhile", "theirs", std::nullopt, false},
+        {"file removed meanwhile", std::nullopt, "old", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (c.present) writeBytes(dir / "p.md", *c.present);
+        const bool written =
+            writeFileAtomicIf(dir / "p.md", "mine", [&](const std::optional<std::string>& now) { return now == c.expected; });
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(fs::exists(dir / "p.md") ? std::optional(readBytes(dir / "p.md")) : std::nullopt,
+                  c.written ? std::optional<std::string>("mine") : c.present);
+        EXPECT_EQ(namesIn(dir.path()).size(), fs::exists(dir / "p.md") ? 1u : 0u);
+    }
+}
+
+// A file created between the check that found none and the rename.
+TEST(AtomicFileIf, AFileCreatedAfterTheCheckIsKept) {
+    TempDir dir;
+    const bool written = writeFileAtomicIf(dir / "p.md", "mine", [&](const std::optional<std::string>& now) {
+        writeBytes(dir / "p.md", "theirs");
+        return !now.has_value();
+    });
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readBytes(dir / "p.md"), "theirs");
+}
+
 }  // namespace
 }  // namespace ts

@@ -6,7 +6,9 @@ The cases run in order on the same pair: a page typed on A shows in B's
 open editor (timed: the median goes to standard output); a task added on B
 and a task toggled on A, both while the link is paused, both stay; different lines of one page edited on
 both sides while the link is paused; a page added on each side while
-paused; the same line edited on both sides while paused. After each case
+paused; the same line edited on both sides while paused; the "(競合)" page
+deleted on one machine; a page deleted on one machine while the other added
+one, apart. After each case
 the two data folders must hold the same files with the same bytes, and
 nothing typed may be missing. Every wait is bounded.
 """
@@ -212,6 +214,13 @@ class TwoMachines(unittest.TestCase):
             wait(lambda: read(self.data[m], PAGE) == merged, f"both edits in the page on {m.upper()}")
             wait(lambda: self.editor(m) == merged, f"both edits in the editor on {m.upper()}")
         self.assert_same_folders("Aの見出し", "Bの追記")
+        # The engine's copy, merged whole into the page, has nothing left to show.
+        for m in "ab":
+            boards = os.path.join(self.data[m], "boards")
+            wait(lambda: not [n for n in os.listdir(boards) if ".sync-conflict-" in n], f"no conflict copy left on {m.upper()}")
+            p = self.programs[m]
+            p.wait(lambda: not [e for e in p.find_all(".board-page") if "(競合)" in (e.attr("title") or "")],
+                   timeout=SYNC, what=f"no (競合) page listed on {m.upper()}")
 
     def test_4_a_page_added_on_each_side_while_paused(self):
         before = set(pages(self.data["a"]))
@@ -255,6 +264,51 @@ class TwoMachines(unittest.TestCase):
         for m in "ab":
             p = self.programs[m]
             p.wait(lambda: p.find_all(".board-page[title='共有ページ (競合)']"), what=f"the (競合) page listed on {m.upper()}")
+
+    def delete_page(self, m, name):
+        """Deletes the page `name` through its row in the folder panel."""
+        p = self.programs[m]
+        p.script("document.querySelector(\".board-page[title='共有ページ']\").click()")
+        if not p.find_all(".memo-list"):
+            p.click(".board-top button[aria-expanded='false']")
+        row = p.find_xpath(f"//li[contains(@class,'memo-row')][.//b[@class='memo-name'][text()='{name}']]")
+        row.find("button[aria-label='削除']").click()
+        p.find(".memo-row .row-button.danger").click()
+        p.wait(lambda: name not in [e.text for e in p.find_all(".memo-list .memo-name")], what=f"{name} gone on {m.upper()}")
+        p.click(".board-top button[aria-expanded='true']")
+
+    def listed(self, m):
+        return [e.attr("title") for e in self.programs[m].find_all(".board-page")]
+
+    def test_6_the_conflict_page_deleted_on_a_leaves_bs_list(self):
+        self.delete_page("a", "共有ページ (競合)")
+        for m in "ab":
+            wait(lambda: "共有ページ (競合)" not in self.listed(m), f"the (競合) page gone from {m.upper()}'s list")
+        self.assert_same_folders("共有ページ")
+
+    def test_7_a_page_deleted_on_a_while_b_added_one_stays_deleted(self):
+        def apart():
+            self.delete_page("a", "Aの新しいページ")
+            wait(lambda: "Aの新しいページ" not in pages(self.data["a"]).values(), "the page file gone on A", 15)
+            p = self.programs["b"]
+            p.click("button[title='このフォルダにメモを追加']")
+            p.wait(lambda: self.editor("b") == "", what="the new empty page on B")
+            p.set_editor_text("Bのもう一つのページ")
+            wait(lambda: "Bのもう一つのページ" in pages(self.data["b"]).values(), "the new page saved on B", 15)
+
+        self.paused(apart)
+        for m in "ab":
+            wait(lambda: "Bのもう一つのページ" in pages(self.data[m]).values(), f"B's page on {m.upper()}")
+            wait(lambda: "Bのもう一つのページ" in self.listed(m), f"B's page listed on {m.upper()}")
+            boards = os.path.join(self.data[m], "boards")
+            wait(lambda: not [n for n in os.listdir(boards) if n.startswith("index.sync-conflict-")],
+                 f"the index's conflict copy merged and gone on {m.upper()}")
+        self.assert_same_folders("Bのもう一つのページ")
+        for m in "ab":
+            self.assertNotIn("Aの新しいページ", self.listed(m))
+            self.assertNotIn("Aの新しいページ", pages(self.data[m]).values())
+            names = [e["name"] for e in yaml.safe_load(read(self.data[m], "boards/index.yaml"))["memos"]]
+            self.assertNotIn("Aの新しいページ", names)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,8 @@
 #include "storage/command_fixture.h"
 #include "storage/data_change.h"
 #include "storage/known_files.h"
+#include "storage/recovery_commands.h"
+#include "storage/recovery_files.h"
 #include "storage/sync_conflict_name.h"
 #include "storage/task_conflict_copies.h"
 #include "storage/unchanged_check.h"
@@ -138,6 +140,54 @@ TEST(KnownFiles, ReportsOnlyContentItDoesNotKnow) {
     known.removed("/d/x");
     EXPECT_FALSE(known.changed("/d/x", std::nullopt));
     EXPECT_TRUE(known.changed("/d/y", std::nullopt));
+}
+
+TEST_F(LiveStorage, ConflictCopiesOfTheIndexAreListedAndOnlyTheyGoToTheTrash) {
+    const std::string copy = "index.sync-conflict-20261216-101010-ABCDEFG.yaml";
+    writeBytes(base / "boards/index.yaml", "folders: []\n");
+    writeBytes(base / "boards" / copy, "folders:\n- id: 1\n  name: A\n");
+    writeBytes(base / "boards/index.sync-conflict-20261216-101011-BROKEN.yaml", "folders: [unclosed\n");
+    EXPECT_EQ(call("load_index_copies"),
+              Json::parse(R"([{"name": ")" + copy + R"(", "index": {"folders": [{"id": 1, "name": "A"}]}}])"));
+    for (const char* name : {"index.yaml", "board-1.md", "../index.sync-conflict-20261216-101010-ABCDEFG.yaml", "tasks.yaml"})
+        EXPECT_EQ(call("trash_index_copy", {{"name", name}}), "error: 索引の競合コピーではありません") << name;
+    EXPECT_EQ(call("trash_index_copy", {{"name", copy}}), nullptr);
+    EXPECT_EQ(namesIn(base / "photos/_deleted"), (std::set<std::string>{copy}));
+    EXPECT_EQ(namesIn(base / "boards"),
+              (std::set<std::string>{"index.yaml", "index.sync-conflict-20261216-101011-BROKEN.yaml"}));
+}
+
+TEST_F(LiveStorage, APageMovedToTheTrashKeepsItsBytesThere) {
+    const std::string copy = "board-6.sync-conflict-20261216-101010-ABCDEFG.md";
+    writeBytes(base / "boards" / copy, "merged already");
+    EXPECT_EQ(call("trash_board", {{"id", conflictCopyPageId(copy)}}), nullptr);
+    EXPECT_EQ(readBytes(base / "photos/_deleted" / copy), "merged already");
+    EXPECT_FALSE(fs::exists(base / "boards" / copy));
+    EXPECT_EQ(call("trash_board", {{"id", 99}}), nullptr);
+}
+
+TEST(RecoveryCommands, KeepTextOutsideTheDataFolderUntilItIsTakenBack) {
+    test::TempDir temp;
+    CommandRegistry registry;
+    registerRecoveryCommands(registry, [&] { return temp / "state"; });
+    auto call = [&](const std::string& name, const Json& args = Json::object()) {
+        Outcome o = registry.invoke(name, args);
+        return o.ok ? o.value : Json("error: " + o.message);
+    };
+    EXPECT_EQ(call("load_recovery"), Json::array());
+    const Json first = call("save_recovery", {{"id", 7}, {"content", "一行目\r\n二行目"}});
+    const Json second = call("save_recovery", {{"id", 7}, {"content", "later"}});
+    ASSERT_TRUE(first.is_string() && second.is_string()) << first << second;
+    EXPECT_NE(first, second);
+    EXPECT_EQ(readBytes(temp / "state/recovery" / first.get<std::string>()), "一行目\r\n二行目");
+    writeBytes(temp / "state/recovery/notes.txt", "not ours");
+    EXPECT_EQ(call("load_recovery"), Json::parse(R"([{"file": )" + first.dump() + R"(, "id": 7, "content": "一行目\r\n二行目"},
+                                                    {"file": )" + second.dump() + R"(, "id": 7, "content": "later"}])"));
+    for (const char* name : {"notes.txt", "../board-7-20261217-000000.md", "board-7.md"})
+        EXPECT_EQ(call("discard_recovery", {{"file", name}}), "error: 復元ファイルの名前ではありません") << name;
+    EXPECT_EQ(call("discard_recovery", {{"file", first}}), nullptr);
+    EXPECT_EQ(call("discard_recovery", {{"file", first}}), nullptr);
+    EXPECT_EQ(namesIn(temp / "state/recovery"), (std::set<std::string>{second.get<std::string>(), "notes.txt"}));
 }
 
 TEST(TaskConflictCopies, AddTheMissingTasksThenGoToTheTrash) {

@@ -213,9 +213,12 @@ export function BoardView() {
         />
         <div class="live-slot" role="status">
           {notice && (
-            <button type="button" class="board-notice" title="閉じる" onClick={appStore.clearNotice}>
-              {notice}
-            </button>
+            <div class="board-notice">
+              <span class="board-notice-text">{notice}</span>
+              <button type="button" class="board-notice-close" aria-label="お知らせを閉じる" onClick={appStore.clearNotice}>
+                ×
+              </button>
+            </div>
           )}
         </div>
         {confirmed && (

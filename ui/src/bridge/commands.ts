@@ -45,6 +45,8 @@ export const loadBoards = () => invoke<BoardPage[]>('load_boards');
 export const saveBoard = (id: number, content: string, expected?: string) =>
   invoke<null>('save_board', saving({ id, content }, expected));
 export const deleteBoard = (id: number) => invoke<null>('delete_board', { id });
+/** Moves a page's file to the trash folder (its text lives on elsewhere). */
+export const trashBoard = (id: number) => invoke<null>('trash_board', { id });
 /** Rewrites a Shift_JIS page as UTF-8, the original kept in the trash; answers the text. */
 export const convertPageEncoding = (id: number) => invoke<string>('convert_page_encoding', { id });
 export const loadTasks = () => invoke<unknown>('load_tasks');
@@ -55,8 +57,26 @@ export const saveConfig = (config: unknown, expected?: unknown) =>
 export const loadMemoIndex = () => invoke<unknown>('load_memo_index');
 export const saveMemoIndex = (index: unknown, expected?: unknown) =>
   invoke<null>('save_memo_index', saving({ index }, expected));
+/** A sync engine's conflict copy of the memo index: its file name and what it holds. */
+export interface IndexCopy {
+  name: string;
+  index: unknown;
+}
+export const loadIndexCopies = () => invoke<IndexCopy[]>('load_index_copies');
+export const trashIndexCopy = (name: string) => invoke<null>('trash_index_copy', { name });
 export const loadAiSessions = () => invoke<unknown>('load_ai_sessions');
-export const saveAiSessions = (sessions: unknown) => invoke<null>('save_ai_sessions', { sessions });
+export const saveAiSessions = (sessions: unknown, expected?: unknown) =>
+  invoke<null>('save_ai_sessions', saving({ sessions }, expected));
+
+// Page text that could not be saved where it belongs, kept outside the data folder until taken back.
+export interface RecoveredPage {
+  file: string;
+  id: number;
+  content: string;
+}
+export const saveRecovery = (id: number, content: string) => invoke<string>('save_recovery', { id, content });
+export const loadRecovery = () => invoke<RecoveredPage[]>('load_recovery');
+export const discardRecovery = (file: string) => invoke<null>('discard_recovery', { file });
 export const getDataDir = () => invoke<string>('get_data_dir');
 
 // Photos.

@@ -25,6 +25,10 @@ export interface FilingDeps {
 
 const defaultDeps: FilingDeps = { now: () => new Date(), uuid: () => crypto.randomUUID() };
 
+// Each attempt reads the file afresh, so a program that writes the file
+// often only costs another round; the line is never written over its change.
+const FILING_ATTEMPTS = 10;
+
 /** 1 + the largest `order` in the list; entries without a numeric `order` count as 0. */
 export function nextOrder(list: readonly unknown[]): number {
   let largest = 0;
@@ -90,7 +94,7 @@ export async function fileAsTask(text: string, deps: FilingDeps = defaultDeps): 
     }
     const list = Array.isArray(loaded) ? loaded : [];
     await commands.saveTasks([...list, newTask(parsed, id, nextOrder(list))], loaded);
-  }, async () => {});
+  }, async () => {}, FILING_ATTEMPTS);
   if (refusal !== null) return refusal;
   await emitTasksChanged();
   return null;
@@ -110,7 +114,7 @@ export async function fileAsMemoLine(text: string): Promise<string | null> {
     if (notUtf8) return;
     const old = pageText(pages, id);
     await commands.saveBoard(id, appendLine(old, line), old);
-  }, async () => {});
+  }, async () => {}, FILING_ATTEMPTS);
   if (id === null) return NO_MEMO;
   if (notUtf8) return PAGE_NOT_UTF8;
   await emitMemoChanged(id);

@@ -45,15 +45,31 @@ describe('saves never write over a change not seen', () => {
     expect((fake.docs.memoIndex as { memos: Array<{ id: number }> }).memos.map((m) => m.id)).toContain(copy!.id);
   });
 
-  it('a page whose file went keeps its text, and saving writes it back', async () => {
-    const { fake, store, state } = await start({ boards: { 1: 'a', 2: '残す' } });
-    store.switchMemo(2);
-    fake.docs.boards.delete(2);
-    await store.syncFromDisk({ kind: 'page', id: 2 });
-    expect(state().memos.find((m) => m.id === 2)?.content).toBe('残す');
+  it('a page whose file went leaves the list, unless it holds unsaved typing, which its next save writes back', async () => {
+    const { fake, store, state } = await start({ boards: { 1: 'a', 2: '消された', 3: '残す' } });
+    store.switchMemo(3);
     store.setMemoContent('残す!');
-    await vi.advanceTimersByTimeAsync(500);
-    expect(fake.docs.boards.get(2)).toBe('残す!');
+    fake.docs.boards.delete(2);
+    fake.docs.boards.delete(3);
+    await store.syncFromDisk({ kind: 'page', id: 2 });
+    await store.syncFromDisk({ kind: 'page', id: 3 });
+    // Looked for again a moment later: a sync engine may only be replacing it.
+    expect(state().memos.map((m) => m.id)).toEqual([1, 2, 3]);
+    await vi.advanceTimersByTimeAsync(1500);
+    expect(state().memos.map((m) => m.id)).toEqual([1, 3]);
+    expect(state().memos.find((m) => m.id === 3)?.content).toBe('残す!');
+    expect(fake.docs.boards.get(3)).toBe('残す!');
+    await vi.advanceTimersByTimeAsync(300);
+    expect((fake.docs.memoIndex as { memos: Array<{ id: number }> }).memos.map((m) => m.id)).toEqual([1, 3]);
+  });
+
+  it('a page file that comes straight back keeps its page', async () => {
+    const { fake, store, state } = await start({ boards: { 1: 'a', 2: '入れ替え中' } });
+    fake.docs.boards.delete(2);
+    await store.syncFromDisk({ kind: 'index' });
+    fake.docs.boards.set(2, '入れ替え後');
+    await vi.advanceTimersByTimeAsync(1500);
+    expect(state().memos.map((m) => m.id)).toEqual([1, 2]);
   });
 });
 

@@ -44,17 +44,57 @@ describe('delayed saves', () => {
     expect(fake.docs.config).toMatchObject({ opacity: 80 });
   });
 
-  it('shows a failed write until any later write succeeds, keeping the data in memory', async () => {
+  it('shows a failed write and tries it again by itself, ever later, until it succeeds', async () => {
     const { fake, store, state } = await start();
-    fake.fail('save_tasks', 'Permission denied (os error 13)', 1);
+    fake.fail('save_tasks', 'No space left on device (os error 28)', 3);
     store.addTask('牛乳');
     await vi.advanceTimersByTimeAsync(300);
-    expect(state().storageError).toBe('保存できませんでした: Permission denied (os error 13)');
+    expect(state().storageError).toBe('保存できませんでした: No space left on device (os error 28)');
     expect(state().tasks.map((t) => t.title)).toEqual(['牛乳']);
-    expect(fake.callsOf('save_tasks')).toHaveLength(1);
-    store.setConfig({ theme: 'dark' });
-    await vi.advanceTimersByTimeAsync(300);
+    // Retries after 1 s, then 2 s, then 4 s: no keystroke needed.
+    for (const [wait, calls] of [[999, 1], [1, 2], [1999, 2], [1, 3], [4000, 4]] as const) {
+      await vi.advanceTimersByTimeAsync(wait);
+      expect(fake.callsOf('save_tasks')).toHaveLength(calls);
+    }
     expect(state().storageError).toBeNull();
+    expect((fake.docs.tasks as Array<{ title: string }>).map((t) => t.title)).toEqual(['牛乳']);
+    await vi.advanceTimersByTimeAsync(120_000);
+    expect(fake.callsOf('save_tasks')).toHaveLength(4);
+  });
+
+  it('tries a failing write at once when the data folder reports a change', async () => {
+    const { fake, store, state } = await start();
+    fake.fail('save_board', 'Read-only file system (os error 30)');
+    store.setMemoContent('書いた');
+    await vi.advanceTimersByTimeAsync(500);
+    expect(state().storageError).toContain('Read-only file system');
+    fake.fail('save_board', null);
+    await store.syncFromDisk({ kind: 'photos', id: 9 });
+    await vi.advanceTimersByTimeAsync(0);
+    expect(fake.docs.boards.get(1)).toBe('書いた');
+    expect(state().storageError).toBeNull();
+  });
+
+  it('at quit tries once more, and keeps page text that still cannot be written in a recovery file; the next start offers it back', async () => {
+    const { fake, store } = await start({ boards: { 1: '元の文' }, memoIndex: memoIndex([[1, 1, 1]]) });
+    fake.fail('save_board', 'No space left on device (os error 28)');
+    store.setMemoContent('元の文\n消えては困る文');
+    await vi.advanceTimersByTimeAsync(500);
+    await store.flushPendingSaves();
+    expect(fake.callsOf('save_board')).toHaveLength(2);
+    expect([...fake.docs.recovery.values()]).toEqual([{ id: 1, content: '元の文\n消えては困る文' }]);
+    expect(fake.docs.boards.get(1)).toBe('元の文');
+
+    // The next start: the text comes back as a page of its own beside its page, and its recovery file goes once written.
+    const next = await start({ boards: { 1: '元の文' }, memoIndex: memoIndex([[1, 1, 1]]), recovery: Object.fromEntries(fake.docs.recovery) });
+    const restored = next.state().memos.find((m) => m.name === 'm1 (復元)')!;
+    expect(restored).toMatchObject({ folderId: 1, content: '元の文\n消えては困る文' });
+    expect(next.state().activeMemoId).toBe(restored.id);
+    expect(next.state().notice).toBe('保存できなかったメモを復元しました: m1 (復元)');
+    await vi.advanceTimersByTimeAsync(300);
+    expect(next.fake.docs.boards.get(restored.id)).toBe('元の文\n消えては困る文');
+    expect(next.fake.docs.recovery.size).toBe(0);
+    expect((next.fake.docs.memoIndex as { memos: Array<{ name: string }> }).memos.map((m) => m.name)).toEqual(['m1', 'm1 (復元)']);
   });
 
   it.each([

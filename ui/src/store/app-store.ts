@@ -14,7 +14,8 @@ import { mergeCopies } from './copy-merge';
 import { createStore, type Store } from './create-store';
 import { failureText, loadFailedText, saveFailedText } from './failure-text';
 import { freshId } from './fresh-id';
-import { mergeIndex } from './index-merge';
+import { indexBase, mergeIndex, type IndexMerge } from './index-merge';
+import { mergeList } from './list-merge';
 import * as memoOps from './memo-ops';
 import { appendLine, appendedLines } from './page-append';
 import { storedPages } from './page-adoption';
@@ -22,9 +23,10 @@ import { pageFromDisk } from './page-from-disk';
 import { remember, type SeenText } from './page-history';
 import { purgeCompleted } from './purge';
 import { faultText, readFault, notListFault, type DocumentKind, type ReadFault } from './read-fault';
-import { readConfig, readTaskList, storedTaskList, type Originals } from './read-records';
+import { readConfig, readTaskList, storedTaskList, type KeptEntry, type Originals } from './read-records';
 import { initialState, type AiSession, type AppState, type Config, type Mode, type RevealRequest, type Task } from './records';
-import { createSaveQueue } from './save-queue';
+import { createSaveQueue, type Write } from './save-queue';
+import { createSaveRetry } from './save-retry';
 import * as sessionOps from './session-ops';
 import { buildStartupState } from './startup-load';
 import { holdsChangesHere, rememberList, taskBase } from './task-base';
@@ -33,6 +35,10 @@ import * as taskOps from './task-ops';
 /** A page is written this long after its last change, every other document after DOCUMENT_DELAY_MS. */
 export const PAGE_DELAY_MS = 500;
 export const DOCUMENT_DELAY_MS = 300;
+/** A page file found missing is looked for again after this long before its page leaves the list. */
+export const GONE_CONFIRM_MS = 1500;
+const INDEX_HISTORY_LENGTH = 20;
+export const RECOVERED_NOTICE = '保存できなかったメモを復元しました';
 
 export interface AppStore extends Store<AppState> {
   init(): Promise<void>;
@@ -76,7 +82,11 @@ export interface AppStore extends Store<AppState> {
   /** Brings in a change another program made to a stored file ("data:changed"). */
   syncFromDisk(change: DataChange): Promise<void>;
   clearNotice(): void;
-  /** Writes every pending save now (the program is quitting); resolves when all have answered. */
+  /**
+   * Writes every pending save now (the program is quitting), failing ones
+   * included; page text that still cannot be written goes to a recovery file
+   * outside the data folder. Resolves when all have answered.
+   */
   flushPendingSaves(): Promise<void>;
 }
 
@@ -96,6 +106,7 @@ export function createAppStore(): AppStore {
   const store = createStore<AppState>(initialState());
   const { get, set } = store;
   const queue = createSaveQueue();
+  const retry = createSaveRetry(queue);
   // What each page file holds as far as this window knows: read at start,
   // written by this store, or taken from disk by a synchronisation.
   let diskText = new Map<number, string>();
@@ -107,21 +118,44 @@ export function createAppStore(): AppStore {
   // The documents as the files hold them as far as this window knows, sent
   // with every save so that the back end refuses to write over a change
   // this window has not merged yet.
-  const diskDocs: { tasks: unknown; config: unknown; index: unknown } = { tasks: undefined, config: undefined, index: undefined };
+  const diskDocs: { tasks: unknown; config: unknown; index: unknown; sessions: unknown } = {
+    tasks: undefined,
+    config: undefined,
+    index: undefined,
+    sessions: undefined,
+  };
+  // The versions of index.yaml seen here, oldest first: a change of the file
+  // is merged against the one both sides last shared (index-merge.ts).
+  let indexSeen: unknown[] = [];
+  const seeIndex = (index: unknown) => void (indexSeen = [...indexSeen, index].slice(-INDEX_HISTORY_LENGTH));
   // Per page, the versions seen; and the sync engine's conflict copies (copy
   // id → page id), with those already merged or present at start.
   const history = new Map<number, SeenText[]>();
   const seeText = (id: number, text: string, own: boolean) => history.set(id, remember(history.get(id) ?? [], text, own));
   const copies = new Map<number, number>();
   const settledCopies = new Set<number>();
-  // The stored values replaced when tasks were read, written back while unchanged.
+  // The stored values replaced when tasks were read, written back while
+  // unchanged, and the entries of the file that make no task.
   let taskOriginals = new Map<string, Originals>();
+  let taskKept: KeptEntry[] = [];
 
-  /** Shows the outcome of a write in `storageError`; resolves whether it succeeded. */
-  const report = (write: Promise<unknown>): Promise<boolean> =>
+  /**
+   * Shows the outcome of a write in `storageError`; resolves whether it
+   * succeeded. A failed write under `key` is tried again by `again`
+   * (save-retry.ts) until it succeeds.
+   */
+  const report = (write: Promise<unknown>, key?: string, again?: Write): Promise<boolean> =>
     write.then(
-      () => (set({ storageError: null }), true),
-      (thrown) => (set({ storageError: saveFailedText(thrown) }), false),
+      () => {
+        if (key !== undefined) retry.succeeded(key);
+        if (retry.failing().length === 0) set({ storageError: null });
+        return true;
+      },
+      (thrown) => {
+        set({ storageError: saveFailedText(thrown) });
+        if (key !== undefined && again) retry.failed(key, again);
+        return false;
+      },
     );
 
   // Nothing is written before the stored documents were read, so a failed or
@@ -147,49 +181,58 @@ export function createAppStore(): AppStore {
       diskText.set(id, content);
       seeText(id, content, true);
     };
-    return report(checkedSave(save, () => app.syncMemoFromDisk(id)));
+    return report(checkedSave(save, () => app.syncMemoFromDisk(id)), pageKey(id), () => writePage(id));
   };
 
-  const documentWrites: Record<DocumentKey, () => Promise<unknown>> = {
+  const documentSaves: Record<DocumentKey, () => Promise<void>> = {
     'memo-index': () =>
-      report(
-        checkedSave(async () => {
-          const index = memoOps.buildMemoIndex(get());
-          await commands.saveMemoIndex(index, diskDocs.index);
-          diskDocs.index = index;
-        }, syncIndex),
-      ),
+      checkedSave(async () => {
+        const index = memoOps.buildMemoIndex(get());
+        await commands.saveMemoIndex(index, diskDocs.index);
+        diskDocs.index = index;
+        seeIndex(index);
+      }, syncIndex),
     tasks: () =>
-      report(
-        checkedSave(async () => {
-          const tasks = get().tasks;
-          const stored = storedTaskList(tasks, taskOriginals);
-          await commands.saveTasks(stored, diskDocs.tasks);
-          knowTasks(tasks);
-          diskDocs.tasks = stored;
-        }, () => app.syncTasksFromDisk()),
-      ),
+      checkedSave(async () => {
+        const tasks = get().tasks;
+        const stored = storedTaskList(tasks, taskOriginals, taskKept);
+        await commands.saveTasks(stored, diskDocs.tasks);
+        knowTasks(tasks);
+        diskDocs.tasks = stored;
+      }, () => app.syncTasksFromDisk()),
     config: () =>
-      report(
-        checkedSave(async () => {
-          const config = get().config;
-          await commands.saveConfig(config, diskDocs.config);
-          diskDocs.config = config;
-        }, syncConfig),
-      ),
-    'ai-sessions': () => report(commands.saveAiSessions(get().aiSessions)),
+      checkedSave(async () => {
+        const config = get().config;
+        await commands.saveConfig(config, diskDocs.config);
+        diskDocs.config = config;
+      }, syncConfig),
+    'ai-sessions': () =>
+      checkedSave(async () => {
+        const sessions = get().aiSessions;
+        await commands.saveAiSessions(sessions, diskDocs.sessions);
+        diskDocs.sessions = sessions;
+      }, syncSessions),
   };
+  const writeDocument = (key: DocumentKey): Promise<boolean> =>
+    report(documentSaves[key](), key, () => (readable(KEY_KIND[key]) ? writeDocument(key) : undefined));
 
   const scheduleDocument = (key: DocumentKey) => {
     const kind = KEY_KIND[key];
     if (!writable() || !readable(kind)) return;
     // The file may have become unreadable while the write waited.
-    queue.schedule(key, DOCUMENT_DELAY_MS, () => (readable(kind) ? documentWrites[key]() : undefined));
+    queue.schedule(key, DOCUMENT_DELAY_MS, () => (readable(kind) ? writeDocument(key) : undefined));
+  };
+
+  // The notice of a page kept in two versions goes with that page.
+  const pruneNotice = () => {
+    const page = get().noticePage;
+    if (page !== null && !get().memos.some((m) => m.id === page)) set({ notice: null, noticePage: null });
   };
 
   const applyMemos = (next: memoOps.MemoSlice | null): boolean => {
     if (!next) return false;
     set(next);
+    pruneNotice();
     scheduleDocument('memo-index');
     return true;
   };
@@ -223,39 +266,98 @@ export function createAppStore(): AppStore {
       order: get().memos.reduce((max, m) => Math.max(max, m.order), 0) + 1,
       content: text,
     };
-    set({ memos: [...get().memos, copy], notice: conflictNotice(memo.name) });
+    set({ memos: [...get().memos, copy], notice: conflictNotice(memo.name), noticePage: copy.id });
     void writePage(copy.id);
     scheduleDocument('memo-index');
   };
 
+  const forgetPage = (id: number) => {
+    queue.cancel(pageKey(id));
+    diskText.delete(id);
+  };
+
+  const applyIndexMerge = (merged: IndexMerge) => {
+    for (const id of merged.removed) forgetPage(id);
+    set(merged.slice);
+    // Entries that shared another's id hold its text under an id of their own.
+    for (const id of merged.copies.keys()) {
+      diskText.set(id, '');
+      void writePage(id);
+    }
+    if (merged.copies.size > 0) scheduleDocument('memo-index');
+  };
+
+  // A page whose file another program or machine deleted leaves the list,
+  // unless it holds typing not saved yet (its next save writes it back). The
+  // file is looked for again a moment later: a sync engine replacing a file
+  // can leave its name empty for an instant.
+  let goneCheck: ReturnType<typeof setTimeout> | null = null;
+  const gonePages = (present: ReadonlySet<number>) =>
+    get().memos.filter(
+      (m) => !present.has(m.id) && diskText.get(m.id) === m.content && !queue.isPending(pageKey(m.id)),
+    );
+  const dropGonePages = (present: ReadonlySet<number>) => {
+    if (goneCheck !== null || gonePages(present).length === 0) return;
+    goneCheck = setTimeout(async () => {
+      let boards: unknown;
+      try {
+        boards = await commands.loadBoards();
+      } catch {
+        return;
+      } finally {
+        goneCheck = null;
+      }
+      let slice: memoOps.MemoSlice = get();
+      for (const memo of gonePages(new Set(storedPages(boards).map((p) => p.id)))) {
+        const next = memoOps.removeMemo(slice, memo.id);
+        if (!next) continue;
+        slice = next;
+        forgetPage(memo.id);
+      }
+      if (slice !== get()) void applyMemos(slice);
+    }, GONE_CONFIRM_MS);
+  };
+
   const syncIndex = async () => {
-    let answers: [unknown, unknown];
+    let answers: [unknown, unknown, commands.IndexCopy[]];
     try {
-      answers = await Promise.all([commands.loadMemoIndex(), commands.loadBoards()]);
+      answers = await Promise.all([commands.loadMemoIndex(), commands.loadBoards(), commands.loadIndexCopies()]);
     } catch {
       return;
     }
-    const [index, boards] = answers;
+    const [index, boards, indexCopies] = answers;
     const pages = storedPages(boards);
     for (const page of pages) if (page.copyOf !== undefined) copies.set(page.id, page.copyOf);
     const keep = (id: number) => id === get().activeMemoId || queue.isPending(pageKey(id));
-    const merged = mergeIndex(diskDocs.index, get(), index, pages, keep);
+    const merged = mergeIndex(indexBase(indexSeen, get(), index) ?? diskDocs.index, get(), index, pages, keep);
     diskDocs.index = index;
+    seeIndex(index);
     if (!merged) return;
-    for (const id of merged.removed) {
-      queue.cancel(pageKey(id));
-      diskText.delete(id);
-    }
+    applyIndexMerge(merged);
     for (const page of pages) {
       if (diskText.has(page.id)) continue;
       diskText.set(page.id, page.content);
       seeText(page.id, page.content, false);
     }
-    set(merged.slice);
+    dropGonePages(new Set(pages.map((p) => p.id)));
+    // The index a sync engine kept aside when both machines changed it is
+    // one more version to merge; once the merge is written it goes to the trash.
+    for (const copy of Array.isArray(indexCopies) ? indexCopies : []) {
+      const fromCopy = mergeIndex(indexBase(indexSeen, get(), copy.index), get(), copy.index, pages, keep);
+      seeIndex(copy.index);
+      if (fromCopy) applyIndexMerge(fromCopy);
+      if (!writable()) continue;
+      queue.cancel('memo-index');
+      void writeDocument('memo-index').then((written) => {
+        if (written) void commands.trashIndexCopy(copy.name).catch(() => {});
+      });
+    }
+    pruneNotice();
     applyCopies();
   };
 
-  // Conflict copies that can be merged into their page now are, and the page is written.
+  // Conflict copies that can be merged into their page now are, and the
+  // page is written; a copy with nothing of its own left goes to the trash.
   const applyCopies = () => {
     const result = mergeCopies(get().memos, copies, settledCopies, (id) => history.get(id) ?? []);
     for (const id of result.settled) settledCopies.add(id);
@@ -263,6 +365,35 @@ export function createAppStore(): AppStore {
       setPageText(id, text);
       if (writable()) queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id));
     }
+    if (!writable()) return;
+    for (const id of result.absorbed) {
+      const pageId = copies.get(id)!;
+      // The merged page reaches its file before the copy leaves.
+      const pageSaved = result.pages.has(pageId) ? (queue.cancel(pageKey(pageId)), writePage(pageId)) : Promise.resolve(true);
+      void Promise.resolve(pageSaved).then((saved) => {
+        if (!saved || !get().memos.some((m) => m.id === id)) return;
+        const next = memoOps.removeMemo(get(), id);
+        if (!next) return;
+        forgetPage(id);
+        copies.delete(id);
+        void applyMemos(next);
+        void report(commands.trashBoard(id));
+      });
+    }
+  };
+
+  const syncSessions = async () => {
+    let disk: unknown;
+    try {
+      disk = await commands.loadAiSessions();
+    } catch {
+      return;
+    }
+    const listOf = (value: unknown) =>
+      (Array.isArray(value) ? value : []).filter((s): s is AiSession => s !== null && typeof s === 'object' && typeof s.id === 'number');
+    const merged = mergeList(listOf(diskDocs.sessions), get().aiSessions, listOf(disk), (s) => s, () => false, (s) => s);
+    if (merged.length > 0) set({ aiSessions: merged });
+    diskDocs.sessions = disk;
   };
 
   const syncConfig = async () => {
@@ -282,6 +413,40 @@ export function createAppStore(): AppStore {
       setFault('config', null);
     }
     diskDocs.config = disk;
+  };
+
+  // Text a quit could not save (flushPendingSaves) comes back as pages of
+  // its own beside the page it was typed in; its recovery file goes once
+  // the page is written.
+  const restoreRecovered = async () => {
+    let recovered: commands.RecoveredPage[];
+    try {
+      recovered = await commands.loadRecovery();
+    } catch {
+      return;
+    }
+    const names: string[] = [];
+    for (const entry of Array.isArray(recovered) ? recovered : []) {
+      if (diskText.get(entry.id) === entry.content) {
+        void commands.discardRecovery(entry.file).catch(() => {});
+        continue;
+      }
+      const from = get().memos.find((m) => m.id === entry.id);
+      const folderId = from?.folderId ?? get().activeFolderId;
+      const added = memoOps.addMemo(get(), newId(), folderId);
+      if (!added) continue;
+      const id = added.activeMemoId;
+      const name = `${from?.name ?? 'メモ'} (復元)`;
+      set({ ...added, memos: added.memos.map((m) => (m.id === id ? { ...m, name, content: entry.content } : m)) });
+      names.push(name);
+      diskText.set(id, '');
+      void writePage(id)?.then((saved) => {
+        if (saved) void commands.discardRecovery(entry.file).catch(() => {});
+      });
+    }
+    if (names.length === 0) return;
+    scheduleDocument('memo-index');
+    set({ notice: `${RECOVERED_NOTICE}: ${names.join('、')}`, noticePage: null });
   };
 
   const app: AppStore = {
@@ -315,16 +480,24 @@ export function createAppStore(): AppStore {
       if (result.tasksFault) readFaults.tasks = result.tasksFault;
       diskText = result.pages;
       taskOriginals = result.taskOriginals;
+      taskKept = result.taskKept;
       for (const [id, text] of result.pages) seeText(id, text, false);
       // Copies already there at start were seen before, or are left to the user.
       for (const page of storedPages(boards)) if (page.copyOf !== undefined) settledCopies.add(page.id);
       knowTasks(result.state.tasks);
-      Object.assign(diskDocs, { tasks, config, index });
+      Object.assign(diskDocs, { tasks, config, index, sessions });
+      seeIndex(index);
       // The tasks view tells of its own file; the others go to the banner.
       const other = (['config', 'index', 'sessions'] as const).map((k) => readFaults[k]).find(Boolean);
       set({ ...result.state, readFaults, loaded: true, storageError: other ? faultText(other) : null });
+      // An index entry that shared another's id gets that text in a file of its own.
+      for (const id of result.pageCopies.keys()) {
+        diskText.set(id, '');
+        void writePage(id);
+      }
       if (result.rebuiltIndex) scheduleDocument('memo-index');
       if (result.repairedTasks) scheduleDocument('tasks');
+      await restoreRecovered();
     },
 
     clearStorageError: () => set({ storageError: null }),
@@ -361,9 +534,10 @@ export function createAppStore(): AppStore {
 
     removeMemo(id) {
       if (!applyMemos(memoOps.removeMemo(get(), id))) return;
+      // Another entry that still shows this file keeps it.
+      if (get().memos.some((m) => m.id === id)) return;
       // A pending write of the page would bring the deleted file back.
-      queue.cancel(pageKey(id));
-      diskText.delete(id);
+      forgetPage(id);
       if (!writable()) return;
       void report(commands.deleteBoard(id));
       void report(commands.deleteMemoPhotos(id));
@@ -427,6 +601,7 @@ export function createAppStore(): AppStore {
         setFault('tasks', notListFault('tasks'));
         return;
       }
+      taskKept = read.kept;
       if (readable('tasks')) {
         const base = taskBase(taskLists, get().tasks, read.tasks) ?? [];
         const tasks = taskOps.mergeFromDisk(read.tasks, get().tasks, base, Date.now());
@@ -457,8 +632,10 @@ export function createAppStore(): AppStore {
       const memo = get().memos.find((m) => m.id === id);
       if (!memo) return;
       if (!page) {
-        // The file went: the text stays in the editor, and its next save writes it back.
-        diskText.delete(id);
+        // The file went: unsaved text stays in the editor, and its next save
+        // writes it back; a page without any leaves the list.
+        if (diskText.get(id) !== memo.content || queue.isPending(pageKey(id))) diskText.delete(id);
+        else dropGonePages(new Set(storedPages(pages).map((p) => p.id)));
         return;
       }
       if (page.notUtf8 === true || !pageWritable(id)) {
@@ -500,6 +677,8 @@ export function createAppStore(): AppStore {
     },
 
     async syncFromDisk(change) {
+      // Something moved in the data folder: space may have been freed, or the folder made writable again.
+      retry.retryNow();
       if (change.kind === 'tasks') await app.syncTasksFromDisk();
       else if (change.kind === 'config') await syncConfig();
       else if (change.kind === 'index') await syncIndex();
@@ -509,9 +688,17 @@ export function createAppStore(): AppStore {
       }
     },
 
-    clearNotice: () => set({ notice: null }),
+    clearNotice: () => set({ notice: null, noticePage: null }),
 
-    flushPendingSaves: () => queue.flushAll(),
+    async flushPendingSaves() {
+      await queue.flushAll();
+      // Text that still cannot reach its file is kept outside the data folder.
+      const unsaved = retry
+        .failing()
+        .map((key) => get().memos.find((m) => pageKey(m.id) === key))
+        .filter((m): m is NonNullable<typeof m> => m !== undefined && m.content !== diskText.get(m.id));
+      await Promise.allSettled(unsaved.map((m) => commands.saveRecovery(m.id, m.content)));
+    },
   };
   return app;
 }

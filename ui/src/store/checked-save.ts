@@ -7,13 +7,17 @@ import { isChangedOnDisk } from '../bridge/commands';
 export const SAVE_ATTEMPTS = 3;
 
 /** Runs `save`; on a refusal runs `resync` and tries again. Rejects with the last failure. */
-export async function checkedSave(save: () => Promise<unknown>, resync: () => Promise<unknown>): Promise<void> {
+export async function checkedSave(
+  save: () => Promise<unknown>,
+  resync: () => Promise<unknown>,
+  attempts = SAVE_ATTEMPTS,
+): Promise<void> {
   for (let attempt = 1; ; attempt++) {
     try {
       await save();
       return;
     } catch (thrown) {
-      if (!isChangedOnDisk(thrown) || attempt >= SAVE_ATTEMPTS) throw thrown;
+      if (!isChangedOnDisk(thrown) || attempt >= attempts) throw thrown;
       await resync();
     }
   }

@@ -1,7 +1,8 @@
 // A sync engine's conflict copy of a page merged back into the page: with
 // the version both machines shared as the base (page-history.ts), edits of
-// different lines on the two machines all end up in the page; where both
-// changed the same lines the copy stays a page of its own. Each copy is
+// different lines on the two machines all end up in the page, and the copy,
+// with nothing of its own left, goes; where both changed the same lines the
+// copy stays a page of its own. Each copy is
 // merged once, as soon as the page and the copy differ (on the machine that
 // lost, the copy can show up before the other machine's version has
 // replaced the page file).
@@ -12,6 +13,8 @@ import type { Memo } from './records';
 export interface CopyMerge {
   /** Copies dealt with now: not to be merged again. */
   settled: number[];
+  /** Copies whose every change is now in their page: the copy has nothing more to show. */
+  absorbed: number[];
   /** New page texts by page id. */
   pages: Map<number, string>;
 }
@@ -22,7 +25,7 @@ export function mergeCopies(
   settledBefore: ReadonlySet<number>,
   history: (id: number) => readonly SeenText[],
 ): CopyMerge {
-  const out: CopyMerge = { settled: [], pages: new Map() };
+  const out: CopyMerge = { settled: [], absorbed: [], pages: new Map() };
   for (const [copyId, pageId] of copies) {
     if (settledBefore.has(copyId)) continue;
     const page = memos.find((m) => m.id === pageId);
@@ -33,7 +36,9 @@ export function mergeCopies(
     const base = sharedBase(history(pageId), text, copy.content);
     if (base === undefined) continue;
     const merged = mergeLines(base, text, copy.content);
-    if (merged.clean && merged.text !== text) out.pages.set(pageId, merged.text);
+    if (!merged.clean) continue;
+    if (merged.text !== text) out.pages.set(pageId, merged.text);
+    out.absorbed.push(copyId);
   }
   return out;
 }

@@ -18,3 +18,20 @@ export function freshId(taken: ReadonlyArray<{ id: number }>, random: () => numb
   }
   return Math.max(FRESH_ID_LOW, ...used) + 1;
 }
+
+/**
+ * The id an index entry gets when an earlier entry already has its id (a
+ * hand edit or a sync engine's merge): in the same range as a new id, but
+ * worked out from the entry and its place, so two machines that repair the
+ * same file give the entry the same id (and so the same page file).
+ */
+export function repairedId(entry: unknown, position: number, taken: ReadonlySet<number>): number {
+  for (let salt = 0; ; salt++) {
+    const text = `${position}#${salt}#${JSON.stringify(entry) ?? ''}`;
+    let h = 0x811c9dc5;
+    for (let i = 0; i < text.length; i++) h = Math.imul(h ^ text.charCodeAt(i), 0x01000193) >>> 0;
+    h = Math.imul(h ^ (h >>> 16), 0x45d9f3b) >>> 0;
+    const id = FRESH_ID_LOW + ((h ^ (h >>> 13)) >>> 0) % SPAN;
+    if (!taken.has(id)) return id;
+  }
+}

@@ -1,5 +1,6 @@
-// The memo index after index.yaml changed elsewhere, merged three ways
-// against `base`, the index this window last read or wrote:
+// The memo index after index.yaml changed elsewhere (or a sync engine left a
+// conflict copy of it), merged three ways against `base`, the index both
+// sides last shared (indexBase picks it from the versions seen here):
 // - a folder or memo entry this window has not changed since `base` takes
 //   the file's version, or goes when the file dropped it;
 // - one changed here keeps this window's version, and one removed here
@@ -10,58 +11,74 @@
 // - a memo whose folder went moves to the first folder.
 // The file's order comes first, then what only this window has. The active
 // memo and folder stay this window's.
+import { mergeList } from './list-merge';
 import { adoptPages, type StoredPage } from './page-adoption';
 import type { MemoSlice } from './memo-ops';
+import { readFolders, readMemoEntries } from './read-records';
 import type { Folder, Memo, MemoEntry } from './records';
 
 const isObject = (value: unknown): value is Record<string, unknown> =>
   value !== null && typeof value === 'object' && !Array.isArray(value);
 
-const listOf = <T extends { id: number }>(index: unknown, key: string): T[] =>
-  isObject(index) && Array.isArray(index[key])
-    ? (index[key] as unknown[]).filter((e): e is T => isObject(e) && typeof e.id === 'number')
-    : [];
+// An index's lists as they read at start: a repeated id gets the same new id
+// on every read (read-records.ts), so versions of one file compare entry by entry.
+const foldersOf = (index: unknown): Folder[] =>
+  isObject(index) && Array.isArray(index.folders) ? readFolders(index.folders).folders : [];
+const entriesOf = (index: unknown) =>
+  isObject(index) && Array.isArray(index.memos) ? readMemoEntries(index.memos) : { memos: [], copies: new Map<number, number>() };
 
-const same = (a: unknown, b: unknown) => JSON.stringify(a) === JSON.stringify(b);
 
 const entryOf = ({ id, name, folderId, order }: MemoEntry) => ({ id, name, folderId, order });
-
-function mergeList<T extends { id: number }>(
-  base: T[],
-  mine: T[],
-  disk: T[],
-  comparable: (item: T) => unknown,
-  keep: (id: number) => boolean,
-  fromDisk: (item: T) => T,
-): T[] {
-  const before = new Map(base.map((x) => [x.id, x]));
-  const here = new Map(mine.map((x) => [x.id, x]));
-  const changedHere = (id: number) => {
-    const was = before.get(id);
-    const now = here.get(id);
-    return was !== undefined && (now === undefined || !same(comparable(was), comparable(now)));
-  };
-  const out: T[] = [];
-  const taken = new Set<number>();
-  for (const item of disk) {
-    if (taken.has(item.id)) continue;
-    taken.add(item.id);
-    const mineItem = here.get(item.id);
-    if (!changedHere(item.id)) out.push(mineItem ? { ...mineItem, ...comparable(fromDisk(item)) as object } : fromDisk(item));
-    else if (mineItem) out.push(mineItem);
-  }
-  for (const item of mine) {
-    if (taken.has(item.id)) continue;
-    // Not in the file: added here, changed here, or kept; otherwise removed elsewhere.
-    if (!before.has(item.id) || changedHere(item.id) || keep(item.id)) out.push(item);
-  }
-  return out;
-}
 
 export interface IndexMerge {
   slice: MemoSlice;
   /** Memos that went (removed elsewhere). */
   removed: number[];
+  /** Memos that took a new id from an entry that shared another's: new id → the id whose text they hold. */
+  copies: Map<number, number>;
+}
+
+const sameEntry = (a: Record<string, unknown>, b: Record<string, unknown>) =>
+  a.name === b.name && a.folderId === b.folderId && a.order === b.order;
+
+function distance<T extends { id: number }>(a: readonly T[], b: readonly T[], same: (x: T, y: T) => boolean): number {
+  const other = new Map(b.map((x) => [x.id, x]));
+  let count = 0;
+  for (const x of a) {
+    const y = other.get(x.id);
+    if (!y || !same(x, y)) count++;
+    other.delete(x.id);
+  }
+  return count + other.size;
+}
+
+/**
+ * The version of the index, among those seen here (oldest first), that this
+ * window's index and the file differ least from: the one both sides last
+ * shared. A sync engine can bring a file made on another machine while this
+ * one went on writing; merged against this window's last write, everything
+ * the other machine did not know of would count as removed there. Ties go
+ * to the older version.
+ */
+export function indexBase(history: readonly unknown[], mine: MemoSlice, disk: unknown): unknown {
+  const diskMemos = entriesOf(disk).memos;
+  const diskFolders = foldersOf(disk);
+  let best: unknown = undefined;
+  let bestScore = Infinity;
+  for (const seen of history) {
+    const memos = entriesOf(seen).memos;
+    const folders = foldersOf(seen);
+    const score =
+      distance(memos, mine.memos, sameEntry) +
+      distance(memos, diskMemos, sameEntry) +
+      distance(folders, mine.folders, (x, y) => x.name === y.name) +
+      distance(folders, diskFolders, (x, y) => x.name === y.name);
+    if (score < bestScore) {
+      best = seen;
+      bestScore = score;
+    }
+  }
+  return best;
 }
 
 /** Null when the file holds no usable index (no folders): nothing to merge. */
@@ -72,15 +89,16 @@ export function mergeIndex(
   pages: StoredPage[],
   keep: (id: number) => boolean,
 ): IndexMerge | null {
-  const diskFolders = listOf<Folder>(disk, 'folders');
+  const diskFolders = foldersOf(disk);
   if (diskFolders.length === 0) return null;
-  const folders = mergeList<Folder>(listOf(base, 'folders'), mine.folders, diskFolders, (f) => ({ id: f.id, name: f.name }), () => false, (f) => f);
+  const folders = mergeList<Folder>(foldersOf(base), mine.folders, diskFolders, (f) => ({ id: f.id, name: f.name }), () => false, (f) => f);
   if (folders.length === 0) return null;
   const text = new Map(pages.map((p) => [p.id, p.content]));
+  const fromDisk = entriesOf(disk);
   const listed = mergeList<Memo>(
-    listOf<MemoEntry>(base, 'memos').map((e) => ({ ...entryOf(e), content: '' })),
+    entriesOf(base).memos.map((e) => ({ ...entryOf(e), content: '' })),
     mine.memos,
-    listOf<MemoEntry>(disk, 'memos').map((e) => ({ ...entryOf(e), content: text.get(e.id) ?? '' })),
+    fromDisk.memos.map((e) => ({ ...entryOf(e), content: text.get(fromDisk.copies.get(e.id) ?? e.id) ?? '' })),
     (m) => entryOf(m),
     keep,
     (m) => m,
@@ -98,5 +116,6 @@ export function mergeIndex(
       activeFolderId: folderIds.has(mine.activeFolderId) ? mine.activeFolderId : active.folderId,
     },
     removed: mine.memos.filter((m) => !ids.has(m.id)).map((m) => m.id),
+    copies: new Map([...fromDisk.copies].filter(([id]) => ids.has(id) && !mine.memos.some((m) => m.id === id))),
   };
 }

@@ -44,11 +44,13 @@ describe('conflict copies merged into their page', () => {
     const out = mergeCopies([memo(6, page), memo(99, copy)], new Map([[99, 6]]), new Set(), () => h);
     expect(out.pages.get(6)).toBe(merged);
     expect(out.settled).toEqual([99]);
+    // Only a copy with nothing of its own left has done its job.
+    expect(out.absorbed).toEqual(merged === undefined ? [] : [99]);
   });
 
   it('waits while the copy and the page still hold the same text, and merges a settled copy never again', () => {
     const same = mergeCopies([memo(6, 'A1\nl2\nl3'), memo(99, 'A1\nl2\nl3')], new Map([[99, 6]]), new Set(), history);
-    expect(same).toEqual({ settled: [], pages: new Map() });
+    expect(same).toEqual({ settled: [], absorbed: [], pages: new Map() });
     const again = mergeCopies([memo(6, 'l1\nl2\nB3'), memo(99, 'A1\nl2\nl3')], new Map([[99, 6]]), new Set([99]), history);
     expect(again.pages.size).toBe(0);
   });

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { CONFIG_DEFAULTS } from './records';
-import { readConfig, readFolders, readTaskList, storedTaskList } from './read-records';
+import { FRESH_ID_LOW } from './fresh-id';
+import { readConfig, readFolders, readMemoEntries, readTaskList, storedTaskList } from './read-records';
 
 const ids = () => {
   let n = 0;
@@ -84,10 +85,46 @@ describe('reading hand-written settings', () => {
 });
 
 describe('reading hand-written folders', () => {
-  it('gives later duplicates fresh ids above the largest', () => {
-    const read = readFolders([{ id: 1, name: 'a' }, { id: 1, name: 'b' }, { id: 5, name: 'c' }, { id: 1, name: 'd' }]);
-    expect(read.folders).toEqual([{ id: 1, name: 'a' }, { id: 6, name: 'b' }, { id: 5, name: 'c' }, { id: 7, name: 'd' }]);
+  it('gives later duplicates new ids in the range of new ids, the same on every read', () => {
+    const stored = [{ id: 1, name: 'a' }, { id: 1, name: 'b' }, { id: 5, name: 'c' }, { id: 1, name: 'd' }];
+    const read = readFolders(stored);
+    const [, b, , d] = read.folders;
+    expect(read.folders.map((f) => f.name)).toEqual(['a', 'b', 'c', 'd']);
+    expect([read.folders[0].id, read.folders[2].id]).toEqual([1, 5]);
+    for (const id of [b.id, d.id]) expect(Number.isInteger(id) && id >= FRESH_ID_LOW && id <= 0xffffffff).toBe(true);
+    expect(b.id).not.toBe(d.id);
+    expect(readFolders(structuredClone(stored)).folders).toEqual(read.folders);
     expect(read.renumbered).toBe(true);
     expect(readFolders([{ id: 1, name: 'a' }, { id: 2, name: 'b' }]).renumbered).toBe(false);
+  });
+});
+
+describe('reading hand-written page entries', () => {
+  it('gives an entry that repeats an id a new id of its own, and names the page whose text it showed', () => {
+    const stored = [
+      { id: 3, name: '買い物', folderId: 1, order: 1 },
+      { id: 3, name: '買い物 (写し)', folderId: 2, order: 2 },
+      { id: 'x', name: 'no id' },
+      { id: 4, name: '日記', folderId: 1, order: 3 },
+    ];
+    const { memos, copies } = readMemoEntries(stored);
+    expect(memos.map((m) => m.name)).toEqual(['買い物', '買い物 (写し)', '日記']);
+    const copyId = memos[1].id;
+    expect(copyId).toBeGreaterThanOrEqual(FRESH_ID_LOW);
+    expect(copies).toEqual(new Map([[copyId, 3]]));
+    // Two machines repairing the same file agree on the id, and so on the page file.
+    expect(readMemoEntries(structuredClone(stored)).memos[1].id).toBe(copyId);
+  });
+});
+
+describe('task file entries that make no task', () => {
+  it('go back where they stood, after the task they followed, or at the end once that task is gone', () => {
+    const stored = [true, { id: 'a', title: '一', done: false, order: 1 }, [1, 2], { id: 'b', title: '二', done: false, order: 2 }, false, null];
+    const read = readTaskList(stored, ids())!;
+    expect(read.tasks.map((t) => t.id)).toEqual(['a', 'b']);
+    expect(read.repaired).toBe(false);
+    expect(storedTaskList(read.tasks, read.originals, read.kept)).toEqual([true, read.tasks[0], [1, 2], read.tasks[1], false]);
+    const withoutA = [read.tasks[1], { id: 'c', title: '三', done: false, order: 3 }];
+    expect(storedTaskList(withoutA, read.originals, read.kept)).toEqual([true, withoutA[0], false, withoutA[1], [1, 2]]);
   });
 });

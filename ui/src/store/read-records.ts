@@ -3,7 +3,8 @@
 // to make it usable is remembered so the next save writes the user's own
 // value back (until the user changes that field).
 import { isMode } from '../bridge/events';
-import { CONFIG_DEFAULTS, type Config, type Folder, type Task } from './records';
+import { CONFIG_DEFAULTS, type Config, type Folder, type MemoEntry, type Task } from './records';
+import { repairedId } from './fresh-id';
 import { repairId } from './repair-id';
 
 const isObject = (value: unknown): value is Record<string, unknown> =>
@@ -22,6 +23,14 @@ export interface ReadTasks {
   originals: Map<string, Originals>;
   /** Something must be written back for the list to read the same next time (a new id, a title entry turned into a task). */
   repaired: boolean;
+  /** Entries that make no task (a boolean, a list), kept to be written back where they stood. */
+  kept: KeptEntry[];
+}
+
+/** An entry of the file that is no task, and the id of the task it followed (null: the first). */
+export interface KeptEntry {
+  after: string | null;
+  value: unknown;
 }
 
 const DATE = /^(\d{4})-(\d{2})-(\d{2})$/;
@@ -57,7 +66,8 @@ const TASK_FIELDS: Record<string, FieldRule> = {
 
 /**
  * The task list as stored, read entry by entry: `null` entries are skipped,
- * a plain text entry becomes an open task with that title, a mapping without
+ * entries that make no task (a boolean, a list) are kept aside to be written
+ * back, a plain text entry becomes an open task with that title, a mapping without
  * a usable `id` gets a new one, a later entry whose id an earlier one already
  * has gets a new one, and a field of the wrong type (or an impossible date or
  * time) takes its default. Answers null when the value is not a list at all.
@@ -71,6 +81,7 @@ export function readTaskList(
   const tasks: Task[] = [];
   const originals = new Map<string, Originals>();
   const seen = new Set<string>();
+  const kept: KeptEntry[] = [];
   let repaired = false;
   for (const [position, entry] of value.entries()) {
     let record: Record<string, unknown>;
@@ -78,7 +89,10 @@ export function readTaskList(
     else if (typeof entry === 'string' || typeof entry === 'number') {
       record = { title: String(entry), done: false };
       repaired = true;
-    } else continue;
+    } else {
+      if (entry !== null && entry !== undefined) kept.push({ after: tasks.at(-1)?.id ?? null, value: entry });
+      continue;
+    }
 
     const replaced: Originals = {};
     let id = record.id;
@@ -104,16 +118,21 @@ export function readTaskList(
     if (Object.keys(replaced).length > 0) originals.set(id as string, replaced);
     tasks.push(record as unknown as Task);
   }
-  return { tasks, originals, repaired };
+  return { tasks, originals, repaired, kept };
 }
 
 /**
  * The list to store: a field that still holds the value it was given when it
  * was read goes back to the file as the user wrote it; one the user changed
- * since is written as it is now.
+ * since is written as it is now. Entries that made no task go back after the
+ * task they followed, or where the list ends once that task is gone.
  */
-export function storedTaskList(tasks: readonly Task[], originals: ReadonlyMap<string, Originals>): unknown[] {
-  return tasks.map((task) => {
+export function storedTaskList(
+  tasks: readonly Task[],
+  originals: ReadonlyMap<string, Originals>,
+  kept: readonly KeptEntry[] = [],
+): unknown[] {
+  const stored = tasks.map((task) => {
     const replaced = originals.get(task.id);
     if (!replaced) return task;
     const out: Record<string, unknown> = { ...task };
@@ -129,6 +148,15 @@ export function storedTaskList(tasks: readonly Task[], originals: ReadonlyMap<st
     }
     return out;
   });
+  if (kept.length === 0) return stored;
+  const present = new Set(tasks.map((t) => t.id));
+  const out: unknown[] = kept.filter((k) => k.after === null).map((k) => k.value);
+  tasks.forEach((task, i) => {
+    out.push(stored[i]);
+    for (const k of kept) if (k.after === task.id) out.push(k.value);
+  });
+  for (const k of kept) if (k.after !== null && !present.has(k.after)) out.push(k.value);
+  return out;
 }
 
 /** The value a field was given when `original` was read for it. */
@@ -179,27 +207,54 @@ export function readConfig(value: unknown): Config {
 
 /**
  * The folders of the index, each with an id of its own: a later folder whose
- * id an earlier one already has (or that has none) gets the largest id plus
- * one. Memos keep their `folderId`, so they stay with the first of the
- * folders that shared it. `renumbered` tells that the index must be written.
+ * id an earlier one already has (or that has none) gets a new one
+ * (fresh-id.ts). Memos keep their `folderId`, so they stay with the first of
+ * the folders that shared it. `renumbered` tells that the index must be written.
  */
 export function readFolders(folders: readonly unknown[]): { folders: Folder[]; renumbered: boolean } {
-  let largest = folders.reduce<number>((max, f) => {
-    const id = isObject(f) ? f.id : undefined;
-    return typeof id === 'number' && id > max ? id : max;
-  }, 0);
+  const entries = folders.filter(isObject);
+  const taken = new Set(entries.map((f) => f.id).filter((id): id is number => typeof id === 'number'));
   const seen = new Set<number>();
   let renumbered = false;
-  const out = folders.filter(isObject).map((folder) => {
+  const out = entries.map((folder, position) => {
     const id = folder.id;
-    if (typeof id === 'number' && Number.isInteger(id) && !seen.has(id)) {
+    if (isEntryId(id) && !seen.has(id)) {
       seen.add(id);
       return folder as unknown as Folder;
     }
     renumbered = true;
-    largest += 1;
-    seen.add(largest);
-    return { ...folder, id: largest } as unknown as Folder;
+    const fresh = repairedId(folder, position, taken);
+    taken.add(fresh);
+    seen.add(fresh);
+    return { ...folder, id: fresh } as unknown as Folder;
   });
   return { folders: out, renumbered };
+}
+
+const isEntryId = (id: unknown): id is number => typeof id === 'number' && Number.isInteger(id) && id >= 0 && id <= 0xffffffff;
+
+/**
+ * The memo entries of the index, each with an id of its own: a later entry
+ * whose id an earlier one already has gets a new id, and `copies` maps it to
+ * the id whose page file it showed (that text is to be written under the new
+ * id, so deleting or renaming one of the two never touches the other).
+ */
+export function readMemoEntries(entries: readonly unknown[]): { memos: MemoEntry[]; copies: Map<number, number> } {
+  const listed = entries.filter((e): e is Record<string, unknown> => isObject(e) && isEntryId(e.id));
+  const taken = new Set(listed.map((e) => e.id as number));
+  const seen = new Set<number>();
+  const copies = new Map<number, number>();
+  const memos = listed.map((entry, position) => {
+    const id = entry.id as number;
+    if (!seen.has(id)) {
+      seen.add(id);
+      return entry as unknown as MemoEntry;
+    }
+    const fresh = repairedId(entry, position, taken);
+    taken.add(fresh);
+    seen.add(fresh);
+    copies.set(fresh, id);
+    return { ...entry, id: fresh } as unknown as MemoEntry;
+  });
+  return { memos, copies };
 }

@@ -120,8 +120,10 @@ export interface AppState {
   unreadablePages: Record<number, { shiftJis: string | null }>;
   /** A place another view asked to show (a search result); taken by the view that shows it, never stored. */
   reveal: RevealRequest | null;
-  /** A message for the board's notice line (a page kept in two versions); never stored. */
+  /** A message for the board's notice line (a page kept in two versions, text restored); never stored. */
   notice: string | null;
+  /** The page the notice is about: the notice goes when that page does. */
+  noticePage: number | null;
 }
 
 /** A range of a page's text to select, or a task to bring into view; a new object for every request. */
@@ -148,6 +150,7 @@ export function initialState(): AppState {
     unreadablePages: {},
     reveal: null,
     notice: null,
+    noticePage: null,
   };
 }
 

@@ -5,7 +5,7 @@ import { derivedTitle } from './derived-title';
 import { adoptPages, storedPages, type StoredPage } from './page-adoption';
 import { purgeCompleted } from './purge';
 import { notListFault, type ReadFault } from './read-fault';
-import { readConfig, readFolders, readTaskList, type Originals } from './read-records';
+import { readConfig, readFolders, readMemoEntries, readTaskList, type KeptEntry, type Originals } from './read-records';
 import { type AiSession, type AppState, type Folder, type Memo } from './records';
 
 export interface StartupAnswers {
@@ -34,12 +34,16 @@ export interface StartupResult {
   >;
   /** Page texts as read, by id: what the files held at start. */
   pages: Map<number, string>;
-  /** The index was rebuilt from the pages, or its folders renumbered, and has to be written. */
+  /** The index was rebuilt from the pages, or its folders or pages renumbered, and has to be written. */
   rebuiltIndex: boolean;
+  /** Pages that took a new id from an index entry that shared another's: new id → the id whose text they hold. */
+  pageCopies: Map<number, number>;
   /** Tasks got new ids or became tasks from plain text: the list has to be written. */
   repairedTasks: boolean;
   /** The stored values replaced when the tasks were read, by task id. */
   taskOriginals: Map<string, Originals>;
+  /** Entries of the task file that make no task, to be written back. */
+  taskKept: KeptEntry[];
   /** The task list read, but is no list. */
   tasksFault: ReadFault | null;
 }
@@ -60,11 +64,16 @@ export function unreadablePages(answer: unknown): AppState['unreadablePages'] {
   return out;
 }
 
-function memosFromIndex(index: Record<string, unknown>, folders: Folder[], pages: Page[], text: Map<number, string>): Memo[] {
-  const listed = (Array.isArray(index.memos) ? index.memos : []).filter(isObject) as unknown as Memo[];
-  const memos: Memo[] = listed.map((entry) => ({ ...entry, content: text.get(entry.id) ?? '' }));
+function memosFromIndex(
+  index: Record<string, unknown>,
+  folders: Folder[],
+  pages: Page[],
+  text: Map<number, string>,
+): { memos: Memo[]; copies: Map<number, number> } {
+  const { memos: listed, copies } = readMemoEntries(Array.isArray(index.memos) ? index.memos : []);
+  const memos: Memo[] = listed.map((entry) => ({ ...entry, content: text.get(copies.get(entry.id) ?? entry.id) ?? '' }));
   // Pages the index does not list go to the first folder (conflict copies beside their page).
-  return adoptPages(memos, folders, pages.map((p) => ({ ...p, content: text.get(p.id) ?? '' })));
+  return { memos: adoptPages(memos, folders, pages.map((p) => ({ ...p, content: text.get(p.id) ?? '' }))), copies };
 }
 
 function memosFromPages(pages: Page[], text: Map<number, string>): Memo[] {
@@ -100,7 +109,9 @@ export function buildStartupState(
   const usable = index !== null && Array.isArray(index.folders) && index.folders.some(isObject);
   const readFolderList = usable ? readFolders(index.folders as unknown[]) : null;
   const folders: Folder[] = readFolderList?.folders ?? [{ id: 1, name: 'メモ' }];
-  const memos = usable ? memosFromIndex(index, folders, pages, text) : memosFromPages(pages, text);
+  const fromIndex = usable ? memosFromIndex(index, folders, pages, text) : null;
+  const memos = fromIndex?.memos ?? memosFromPages(pages, text);
+  const pageCopies = fromIndex?.copies ?? new Map<number, number>();
 
   const activeMemoId = memos.some((m) => m.id === index?.activeMemoId) ? (index!.activeMemoId as number) : memos[0].id;
   const activeMemo = memos.find((m) => m.id === activeMemoId)!;
@@ -130,9 +141,11 @@ export function buildStartupState(
       unreadablePages: unreadablePages(answers.boards),
     },
     pages: text,
-    rebuiltIndex: !usable || readFolderList!.renumbered,
+    rebuiltIndex: !usable || readFolderList!.renumbered || pageCopies.size > 0,
+    pageCopies,
     repairedTasks: read?.repaired ?? false,
     taskOriginals: read?.originals ?? new Map(),
+    taskKept: read?.kept ?? [],
     tasksFault: read ? null : notListFault('tasks'),
   };
 }

@@ -17,6 +17,10 @@ export interface FakeFiles {
   aiSessions?: unknown;
   /** Page files that are not UTF-8, by id: their Shift_JIS text, or null when they are not that either. */
   notUtf8?: Record<string, string | null>;
+  /** A sync engine's conflict copies of the memo index, by file name. */
+  indexCopies?: Record<string, unknown>;
+  /** Recovery files (text that could not be saved), by file name. */
+  recovery?: Record<string, { id: number; content: string }>;
 }
 
 export interface FakeOptions {
@@ -56,6 +60,12 @@ export interface FakeDocuments {
   notUtf8: Map<number, string | null>;
   /** Originals kept by `convert_page_encoding`, as their Shift_JIS text. */
   convertedOriginals: string[];
+  indexCopies: Map<string, unknown>;
+  /** Pages that are a sync engine's conflict copies: the page they copy and the engine's tag, by id. */
+  pageCopies: Map<number, { copyOf: number; copyTag: string }>;
+  recovery: Map<string, { id: number; content: string }>;
+  /** File names moved to the trash folder, in order. */
+  trash: string[];
 }
 
 export interface FakeCall {
@@ -156,7 +166,12 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     photos: new Map(),
     notUtf8: new Map(Object.entries(files.notUtf8 ?? {}).map(([id, text]) => [Number(id), text])),
     convertedOriginals: [],
+    indexCopies: new Map(Object.entries(files.indexCopies ?? {}).map(([name, index]) => [name, wire(index)])),
+    recovery: new Map(Object.entries(files.recovery ?? {})),
+    pageCopies: new Map(),
+    trash: [],
   };
+  let recoveryCounter = 0;
   // `undefined` marks a document that has no file yet.
   for (const key of ['tasks', 'config', 'memoIndex', 'aiSessions'] as const) {
     if (!(key in files)) docs[key] = undefined;
@@ -199,7 +214,7 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     load_boards: [[], () => {
       const ids = [...new Set([...docs.boards.keys(), ...docs.notUtf8.keys()])].sort((a, b) => a - b);
       const pages = ids.map((id) => {
-        if (!docs.notUtf8.has(id)) return { id, content: docs.boards.get(id) };
+        if (!docs.notUtf8.has(id)) return { id, content: docs.boards.get(id), ...docs.pageCopies.get(id) };
         const shiftJis = docs.notUtf8.get(id);
         return shiftJis === null ? { id, content: '', notUtf8: true } : { id, content: '', notUtf8: true, shiftJis };
       });
@@ -221,6 +236,21 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
       docs.boards.set(a.id as number, a.content as string);
     }],
     delete_board: [[['id', 'id']], (a) => void docs.boards.delete(a.id as number)],
+    trash_board: [[['id', 'id']], (a) => {
+      if (docs.boards.delete(a.id as number)) docs.trash.push(`board-${a.id}.md`);
+    }],
+    load_index_copies: [[], () => [...docs.indexCopies].map(([name, index]) => ({ name, index }))],
+    trash_index_copy: [[['name', 'string']], (a) => {
+      if (!/^index\.sync-conflict-[^/]*\.yaml$/.test(a.name as string)) throw '索引の競合コピーではありません';
+      if (docs.indexCopies.delete(a.name as string)) docs.trash.push(a.name as string);
+    }],
+    save_recovery: [[['id', 'id'], ['content', 'string']], (a) => {
+      const file = `board-${a.id}-20261217-000000-${++recoveryCounter}.md`;
+      docs.recovery.set(file, { id: a.id as number, content: a.content as string });
+      return file;
+    }],
+    load_recovery: [[], () => [...docs.recovery].map(([file, r]) => ({ file, ...r }))],
+    discard_recovery: [[['file', 'string']], (a) => void docs.recovery.delete(a.file as string)],
     load_tasks: [[], () => docs.tasks ?? []],
     save_tasks: [[['tasks', 'any'], ['expected', 'any', true]], (a) => {
       requireUnchanged(a, docs.tasks ?? []);
@@ -237,7 +267,10 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
       docs.memoIndex = a.index;
     }],
     load_ai_sessions: [[], () => docs.aiSessions ?? []],
-    save_ai_sessions: [[['sessions', 'any']], (a) => void (docs.aiSessions = a.sessions)],
+    save_ai_sessions: [[['sessions', 'any'], ['expected', 'any', true]], (a) => {
+      requireUnchanged(a, docs.aiSessions ?? []);
+      docs.aiSessions = a.sessions;
+    }],
     get_data_dir: [[], () => dataDir],
     list_photos: [[['memoId', 'id']], (a) => [...photosOf(a.memoId as number).keys()].sort()],
     photo_paths: [[['memoId', 'id']], (a) =>
