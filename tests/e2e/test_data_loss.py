@@ -88,8 +88,8 @@ class DuplicatePageIds(unittest.TestCase):
         # Renaming the twin renames it alone, and its text is in the index and its file for good.
         row(p, "写しのページ").click()
         p.wait(lambda: p.editor() == "消えてはならない文", what="the twin's text in the editor")
-        index = yaml.safe_load(p.read("boards/index.yaml"))
-        self.assertEqual([m["name"] for m in index["memos"]], ["表紙", "写しのページ"])
+        index = p.wait(lambda: (lambda i: i if [m["name"] for m in i["memos"]] == ["表紙", "写しのページ"] else None)(
+            yaml.safe_load(p.read("boards/index.yaml"))), what="the index without the deleted entry")
         twin = index["memos"][1]["id"]
         self.assertNotEqual(twin, 5)
         self.assertEqual(page_files(p)[f"board-{twin}.md"], "消えてはならない文")
@@ -190,10 +190,9 @@ class FailedSaves(unittest.TestCase):
         p.find(".storage-alert", timeout=15)
         recovery = os.path.join(p.home, ".local", "state", "Tessarindo", "recovery")
         os.kill(p.pid, signal.SIGTERM)
-        p.wait(lambda: not os.path.exists(f"/proc/{p.pid}") or open(f"/proc/{p.pid}/stat").read().split()[2] == "Z",
-               timeout=15, what="the program to end")
+        p.wait(lambda: (p.read(f"/proc/{p.pid}/stat") or "- - Z").split()[2] == "Z", timeout=15, what="the program to end")
         p.make_writable(boards)
-        saved = {name: open(os.path.join(recovery, name), encoding="utf-8").read() for name in os.listdir(recovery)}
+        saved = {name: p.read(os.path.join(recovery, name)) for name in os.listdir(recovery)}
         self.assertEqual(list(saved.values()), ["元の文\n消えては困る文"])
         self.assertEqual(p.read("boards/board-1.md"), "元の文")
 
@@ -242,9 +241,20 @@ class ConflictNotice(unittest.TestCase):
 
         collide(2)
         open_folder_panel(p)
-        copy = p.wait(lambda: [n for n in row_names(p) if n.endswith("(競合)")], what="the (競合) page")[-1]
-        row(p, copy).find("button[aria-label='削除']").click()
-        p.find(".memo-row .row-button.danger").click()
+
+        def delete_copy(round):
+            # Both copies have one name; the older one is listed first.
+            copies = p.wait(lambda: [r for r in p.find_all(".memo-row") if r.find(".memo-name").text.endswith("(競合)")],
+                            what="the (競合) pages")
+            self.assertEqual(len(copies), 3 - round)
+            copies[0].find("button[aria-label='削除']").click()
+            p.find(".memo-row .row-button.danger").click()
+            p.wait(lambda: not p.find_all(".memo-row .row-button.danger"), what="the row deleted")
+
+        # Another page of the same name is not the notice's page.
+        delete_copy(1)
+        self.assertTrue(p.find_all(".board-notice"))
+        delete_copy(2)
         p.gone(".board-notice", timeout=15)
 
 

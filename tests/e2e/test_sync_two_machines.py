@@ -217,7 +217,9 @@ class TwoMachines(unittest.TestCase):
         # The engine's copy, merged whole into the page, has nothing left to show.
         for m in "ab":
             boards = os.path.join(self.data[m], "boards")
-            wait(lambda: not [n for n in os.listdir(boards) if ".sync-conflict-" in n], f"no conflict copy left on {m.upper()}")
+            # Hidden names are the engine's own unfinished downloads.
+            copies = lambda: [n for n in os.listdir(boards) if ".sync-conflict-" in n and not n.startswith(".")]
+            wait(lambda: not copies(), f"no conflict copy left on {m.upper()} ({copies()})")
             p = self.programs[m]
             p.wait(lambda: not [e for e in p.find_all(".board-page") if "(競合)" in (e.attr("title") or "")],
                    timeout=SYNC, what=f"no (競合) page listed on {m.upper()}")
@@ -265,20 +267,35 @@ class TwoMachines(unittest.TestCase):
             p = self.programs[m]
             p.wait(lambda: p.find_all(".board-page[title='共有ページ (競合)']"), what=f"the (競合) page listed on {m.upper()}")
 
-    def delete_page(self, m, name):
-        """Deletes the page `name` through its row in the folder panel."""
+    def in_folder_panel(self, m, work):
+        """Runs `work(p)` with the folder panel open, then closes it."""
         p = self.programs[m]
-        p.script("document.querySelector(\".board-page[title='共有ページ']\").click()")
-        if not p.find_all(".memo-list"):
-            p.click(".board-top button[aria-expanded='false']")
-        row = p.find_xpath(f"//li[contains(@class,'memo-row')][.//b[@class='memo-name'][text()='{name}']]")
-        row.find("button[aria-label='削除']").click()
-        p.find(".memo-row .row-button.danger").click()
-        p.wait(lambda: name not in [e.text for e in p.find_all(".memo-list .memo-name")], what=f"{name} gone on {m.upper()}")
-        p.click(".board-top button[aria-expanded='true']")
+        p.click(".board-top button[aria-expanded='false']")
+        p.find(".memo-list")
+        try:
+            return work(p)
+        finally:
+            p.click(".board-top button[aria-expanded='true']")
+
+    def delete_page(self, m, shown):
+        """Deletes the page whose name or first line is `shown`, through its row in the folder panel."""
+        def delete(p):
+            row = p.find_xpath(f"//li[contains(@class,'memo-row')][.//b[@class='memo-name'][text()='{shown}']"
+                               f" or .//span[@class='memo-preview'][text()='{shown}']]")
+            row.find("button[aria-label='削除']").click()
+            p.find(".memo-row .row-button.danger").click()
+            p.wait(lambda: shown not in self.rows(p), what=f"{shown} gone on {m.upper()}")
+        self.in_folder_panel(m, delete)
+
+    @staticmethod
+    def rows(p):
+        """The folder panel's rows: each page's name and first line."""
+        return p.script("return [...document.querySelectorAll('.memo-list .memo-row')]"
+                        ".flatMap((r) => [r.querySelector('.memo-name'), r.querySelector('.memo-preview')])"
+                        ".map((e) => e ? e.textContent : '');")
 
     def listed(self, m):
-        return [e.attr("title") for e in self.programs[m].find_all(".board-page")]
+        return self.in_folder_panel(m, self.rows)
 
     def test_6_the_conflict_page_deleted_on_a_leaves_bs_list(self):
         self.delete_page("a", "共有ページ (競合)")
