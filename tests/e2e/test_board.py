@@ -2,7 +2,8 @@
 
 Typed text reaches the page file after the page delay; images pasted into the
 real web engine are converted by it and stored; a removed photo moves to the
-trash folder; a new folder and page reach the memo index.
+trash folder; a new folder and page reach the memo index, and the page made
+by a click on ＋メモ takes the typing that follows.
 
 One program serves the whole class; the tests run in the order of their
 names and each builds on the page the earlier ones left.
@@ -154,7 +155,11 @@ class Board(unittest.TestCase):
         p = self.p
         p.find_xpath("//button[normalize-space()='フォルダ']").click()
         p.find_xpath("//button[normalize-space()='＋フォルダ']").click()
-        p.find_xpath("//div[@class='folder-tools']/button[normalize-space()='＋メモ']").click()
+        # A real click on ＋メモ, then letters and spaces typed: the new page
+        # takes them all, and no space presses the button again.
+        self.click(p.find_xpath("//div[@class='folder-tools']/button[normalize-space()='＋メモ']"))
+        p.gone(".folder-panel")
+        p.xdotool("type", "--delay", "20", "one two three")
         index = os.path.join(p.data_dir, "boards", "index.yaml")
 
         def indexed():
@@ -168,11 +173,28 @@ class Board(unittest.TestCase):
             return "フォルダ 2" in text and active and active.group(1) != "1" and active.group(1) != "2" and active.group(1)
 
         new_id = p.wait(indexed, timeout=15, what="the new folder and page in index.yaml")
-        page = f"board-{new_id}.md"
-        p.wait(lambda: os.path.exists(os.path.join(p.data_dir, "boards", page)), what=page)
-        p.find_xpath("//button[normalize-space()='フォルダ']").click()
-        p.gone(".folder-panel")
+        page = os.path.join(p.data_dir, "boards", f"board-{new_id}.md")
 
+        def typed():
+            try:
+                with open(page, encoding="utf-8") as f:
+                    return f.read() == "one two three"
+            except FileNotFoundError:
+                return False
+
+        p.wait(typed, timeout=15, what=f"the typing in board-{new_id}.md")
+        self.assertEqual(p.editor(), "one two three")
+        with open(index, encoding="utf-8") as f:
+            self.assertEqual(f.read().count("folderId:"), 2, "one page added, no more")
+        self.assertEqual(p.find(".board-page.on").attr("title"), "メモ 1")
+
+    def click(self, element):
+        """A real pointer click in the middle of the element."""
+        p = self.p
+        rect = element.rect
+        x, y, _, _ = p.window_geometry("main")
+        p.xdotool("mousemove", str(int(x + rect["x"] + rect["width"] / 2)), str(int(y + rect["y"] + rect["height"] / 2)))
+        p.xdotool("click", "1")
 
 if __name__ == "__main__":
     unittest.main()
