@@ -13,6 +13,9 @@ const button = (page: Page, name: string) => page.getByRole('button', { name, ex
 const pageButton = (page: Page, n: number) => page.locator('.board-pages').getByRole('button', { name: new RegExp(`^${n}: `) });
 const editor = (page: Page) => page.locator('.cm-content');
 const texts = (page: Page, selector: string) => page.locator(selector).allInnerTexts();
+const press = async (page: Page, ...keys: string[]) => {
+  for (const key of keys) await page.keyboard.press(key);
+};
 
 interface EditorLike {
   state: { doc: { toString(): string; lines: number }; selection: { main: { from: number; to: number } } };
@@ -81,20 +84,17 @@ describe('memo board in Chromium', { timeout: 120_000 }, () => {
     expect(await lineKinds(page)).toEqual(['ln-plain', 'ln-heading', 'ln-bullet', 'ln-plain']);
     expect(await page.locator('.board-count').innerText()).toBe('16 字');
     await editor(page).click();
-    await page.keyboard.press('Control+Home');
-    await page.keyboard.press('End');
+    await press(page, 'Control+Home', 'End');
     await page.keyboard.type(' +edit');
-    await page.keyboard.press('Enter');
+    await press(page, 'Enter');
     await page.keyboard.type('new');
     await page.waitForFunction(() => window.__fake.docs.boards.get(1) === '一行目 +edit\r\nnew\r\n# 見出し\r\n- \r\n😀x');
     expect(await page.locator('.board-count').innerText()).toBe('26 字');
-    await page.keyboard.press('Control+End');
-    await page.keyboard.press('Backspace');
+    await press(page, 'Control+End', 'Backspace');
     await page.keyboard.type('y');
     await page.waitForFunction(() => window.__fake.docs.boards.get(1) === '一行目 +edit\r\nnew\r\n# 見出し\r\n- \r\n😀y');
     // Backspace after the emoji removes the pair whole.
-    await page.keyboard.press('Backspace');
-    await page.keyboard.press('Backspace');
+    await press(page, 'Backspace', 'Backspace');
     await page.waitForFunction(() => window.__fake.docs.boards.get(1) === '一行目 +edit\r\nnew\r\n# 見出し\r\n- \r\n');
     // Find selects the text the query names, however many CRs stand before it.
     await page.keyboard.press('Control+f');
@@ -106,14 +106,9 @@ describe('memo board in Chromium', { timeout: 120_000 }, () => {
     await pageButton(page, 2).click();
     await expect.poll(() => shownText(page)).toBe('a\nb\nc');
     await editor(page).click();
-    await page.keyboard.press('Control+Home');
-    await page.keyboard.press('ArrowDown');
-    await page.keyboard.press('End');
-    await page.keyboard.press('Enter');
+    await press(page, 'Control+Home', 'ArrowDown', 'End', 'Enter');
     await page.keyboard.type('x');
-    await page.keyboard.press('Control+Home');
-    await page.keyboard.press('End');
-    await page.keyboard.press('Enter');
+    await press(page, 'Control+Home', 'End', 'Enter');
     await page.keyboard.type('y');
     await page.waitForFunction(() => window.__fake.docs.boards.get(2) === 'a\r\ny\r\nb\nx\nc');
     await page.close();
