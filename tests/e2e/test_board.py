@@ -15,6 +15,7 @@ import subprocess
 import tempfile
 import unittest
 
+import hand
 from program import Program
 
 CONFIG = {"autoCollapse": False}
@@ -156,7 +157,7 @@ class Board(unittest.TestCase):
         p.find_xpath("//button[normalize-space()='＋フォルダ']").click()
         # A real click on ＋メモ, then letters and spaces typed: the new page
         # takes them all, and no space presses the button again.
-        self.click(p.find_xpath("//div[@class='folder-tools']/button[normalize-space()='＋メモ']"))
+        hand.click(p, p.find_xpath("//div[@class='folder-tools']/button[normalize-space()='＋メモ']"))
         p.gone(".folder-panel")
         p.xdotool("type", "--delay", "20", "one two three")
         index = os.path.join(p.data_dir, "boards", "index.yaml")
@@ -178,13 +179,6 @@ class Board(unittest.TestCase):
             self.assertEqual(f.read().count("folderId:"), 2, "one page added, no more")
         self.assertEqual(p.find(".board-page.on").attr("title"), "メモ 1")
 
-    def click(self, element):
-        """A real pointer click in the middle of the element."""
-        p = self.p
-        rect = element.rect
-        x, y, _, _ = p.window_geometry("main")
-        p.xdotool("mousemove", str(int(x + rect["x"] + rect["width"] / 2)), str(int(y + rect["y"] + rect["height"] / 2)))
-        p.xdotool("click", "1")
 
 if __name__ == "__main__":
     unittest.main()
