@@ -204,15 +204,20 @@ class MemoEditor(unittest.TestCase):
         p.wait(lambda: os.stat(path).st_ino != written, what="board-4.md written again")
         self.assertEqual(self.stored(4), "a\r\n# 見出し\r\nb")
 
-        # End on a CR LF line goes before the ending; a line typed there ends the same way.
+        # A click right of line 1's text, then End: the caret stays before
+        # the ending, as it does on the next line; a line typed ends the same way.
         self.open_page(9)
-        self.key("ctrl+Home", "End")
+        self.click_at(".cm-line", dx=250)
+        self.key("End")
         self.type(" +edit")
         self.saves(9, "一行目 +edit\r\n二行目\r\n", "typed at the end of line 1")
-        self.key("Return")
+        self.key("Down", "End")
+        self.type("!")
+        self.saves(9, "一行目 +edit\r\n二行目!\r\n", "typed at the end of line 2")
+        self.key("Up", "End", "Return")
         self.type("new")
-        self.saves(9, "一行目 +edit\r\nnew\r\n二行目\r\n", "a line typed in a CR LF page")
-        p.wait(lambda: p.find(".board-count").text == "18 字", what="the count without the CRs")
+        self.saves(9, "一行目 +edit\r\nnew\r\n二行目!\r\n", "a line typed in a CR LF page")
+        p.wait(lambda: p.find(".board-count").text == "19 字", what="the count without the CRs")
 
         # Mixed endings: each line keeps its own, a new one takes its line's.
         self.open_page(8)
