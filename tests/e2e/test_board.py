@@ -2,7 +2,8 @@
 
 Typed text reaches the page file after the page delay; images pasted into the
 real web engine are converted by it and stored; a removed photo moves to the
-trash folder; a new folder and page reach the memo index.
+trash folder; a new folder and page reach the memo index, and the page made
+by a click on ＋メモ takes the typing that follows.
 
 One program serves the whole class; the tests run in the order of their
 names and each builds on the page the earlier ones left.
@@ -14,6 +15,7 @@ import subprocess
 import tempfile
 import unittest
 
+import hand
 from program import Program
 
 CONFIG = {"autoCollapse": False}
@@ -86,6 +88,14 @@ class Board(unittest.TestCase):
         names = os.listdir(folder) if os.path.isdir(folder) else []
         return sorted(n for n in names if not n.startswith(".") and n.lower().endswith((".jpg", ".png")))
 
+    def holds(self, memo_id, text):
+        """Whether the page's file holds exactly the text."""
+        try:
+            with open(os.path.join(self.p.data_dir, "boards", f"board-{memo_id}.md"), encoding="utf-8") as f:
+                return f.read() == text
+        except FileNotFoundError:
+            return False
+
     def paste(self, path, kind):
         with open(path, "rb") as f:
             data = base64.b64encode(f.read()).decode()
@@ -96,16 +106,7 @@ class Board(unittest.TestCase):
         editor = p.find(".cm-content")
         editor.click()
         editor.type("# 買い物\ue007- 牛乳を買う\ue007日本語")
-        page = os.path.join(p.data_dir, "boards", "board-1.md")
-
-        def written():
-            try:
-                with open(page, encoding="utf-8") as f:
-                    return f.read() == "# 買い物\n- 牛乳を買う\n日本語"
-            except FileNotFoundError:
-                return False
-
-        p.wait(written, timeout=15, what="the typed text in board-1.md")
+        p.wait(lambda: self.holds(1, "# 買い物\n- 牛乳を買う\n日本語"), timeout=15, what="the typed text in board-1.md")
         p.wait(lambda: p.find(".board-count").text == "17 字", what="the character count")
         kinds = p.script("return [...document.querySelectorAll('.cm-line')]"
                          ".map((l) => [...l.classList].find((c) => c.startsWith('ln-')))")
@@ -154,7 +155,11 @@ class Board(unittest.TestCase):
         p = self.p
         p.find_xpath("//button[normalize-space()='フォルダ']").click()
         p.find_xpath("//button[normalize-space()='＋フォルダ']").click()
-        p.find_xpath("//div[@class='folder-tools']/button[normalize-space()='＋メモ']").click()
+        # A real click on ＋メモ, then letters and spaces typed: the new page
+        # takes them all, and no space presses the button again.
+        hand.click(p, p.find_xpath("//div[@class='folder-tools']/button[normalize-space()='＋メモ']"))
+        p.gone(".folder-panel")
+        p.xdotool("type", "--delay", "20", "one two three")
         index = os.path.join(p.data_dir, "boards", "index.yaml")
 
         def indexed():
@@ -168,10 +173,11 @@ class Board(unittest.TestCase):
             return "フォルダ 2" in text and active and active.group(1) != "1" and active.group(1) != "2" and active.group(1)
 
         new_id = p.wait(indexed, timeout=15, what="the new folder and page in index.yaml")
-        page = f"board-{new_id}.md"
-        p.wait(lambda: os.path.exists(os.path.join(p.data_dir, "boards", page)), what=page)
-        p.find_xpath("//button[normalize-space()='フォルダ']").click()
-        p.gone(".folder-panel")
+        p.wait(lambda: self.holds(new_id, "one two three"), timeout=15, what=f"the typing in board-{new_id}.md")
+        self.assertEqual(p.editor(), "one two three")
+        with open(index, encoding="utf-8") as f:
+            self.assertEqual(f.read().count("folderId:"), 2, "one page added, no more")
+        self.assertEqual(p.find(".board-page.on").attr("title"), "メモ 1")
 
 
 if __name__ == "__main__":

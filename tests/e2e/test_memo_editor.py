@@ -4,7 +4,7 @@ as a user has it (the pointer stays over the window while typing).
 
 Typing, undo and redo (Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y), cut, copy, paste and
 select-all, one history per page, the find bar stepping with Enter without
-ever touching the page, carriage returns kept byte for byte, and an input
+ever touching the page, each page keeping its own line endings, and an input
 method composition (the GTK input method's own Ctrl+Shift+U entry: no
 Japanese input method is installed here) saved and undone as one step.
 
@@ -26,6 +26,8 @@ PAGES = {
     5: "",
     6: "",
     7: "",
+    8: "a\r\nb\nc",
+    9: "一行目\r\n二行目\r\n",
 }
 
 # The editor's state, through the view the library keeps on its content element.
@@ -81,7 +83,8 @@ class MemoEditor(unittest.TestCase):
     def open_page(self, memo_id):
         p = self.p
         p.click(f".board-page[title='ページ{memo_id}']")
-        p.wait(lambda: self.state()["text"] == self.stored(memo_id), what=f"page {memo_id} shown")
+        # The editor holds the lines; the CR of a CR LF stays in the file's ending.
+        p.wait(lambda: self.state()["text"] == self.stored(memo_id).replace("\r\n", "\n"), what=f"page {memo_id} shown")
         self.click_at(".cm-content")
         p.wait(lambda: self.state()["focused"], what="the editor focused")
         self.key("ctrl+End")
@@ -99,6 +102,9 @@ class MemoEditor(unittest.TestCase):
     def stored(self, memo_id):
         with open(os.path.join(self.p.data_dir, "boards", f"board-{memo_id}.md"), "rb") as f:
             return f.read().decode("utf-8")
+
+    def saves(self, memo_id, data, what):
+        self.p.wait(lambda: self.stored(memo_id) == data, timeout=15, what=f"{what}: board-{memo_id}.md holds {data!r}")
 
     def shows_and_saves(self, memo_id, text, what):
         p = self.p
@@ -183,14 +189,43 @@ class MemoEditor(unittest.TestCase):
         self.type("X")
         self.shows_and_saves(3, "abX ABAB\n", "typed over the match")
 
-    def test_carriage_returns_round_trip(self):
+    def test_each_page_keeps_its_own_line_endings(self):
+        p = self.p
+        path = p.path("boards/board-4.md")
         self.open_page(4)
-        self.assertEqual(self.state()["text"], "a\r\n# 見出し\r\nb")
-        kinds = self.p.script("return [...document.querySelectorAll('.cm-line')]"
-                              ".map((l) => [...l.classList].find((c) => c.startsWith('ln-')))")
-        self.assertEqual(kinds, ["ln-plain", "ln-plain", "ln-plain"])
-        self.type("c")
-        self.shows_and_saves(4, "a\r\n# 見出し\r\nbc", "typed after carriage returns")
+        self.assertEqual(self.state()["text"], "a\n# 見出し\nb")
+        kinds = p.script("return [...document.querySelectorAll('.cm-line')]"
+                         ".map((l) => [...l.classList].find((c) => c.startsWith('ln-')))")
+        self.assertEqual(kinds, ["ln-plain", "ln-heading", "ln-plain"])
+        p.wait(lambda: p.find(".board-count").text == "9 字", what="the count without the CRs")
+        # Saved unchanged (the save button writes even so), the file keeps its bytes.
+        written = os.stat(path).st_ino
+        p.click("button[title^='今すぐ保存']")
+        p.wait(lambda: os.stat(path).st_ino != written, what="board-4.md written again")
+        self.assertEqual(self.stored(4), "a\r\n# 見出し\r\nb")
+
+        # A click right of line 1's text, then End: the caret stays before
+        # the ending, as it does on the next line; a line typed ends the same way.
+        self.open_page(9)
+        self.click_at(".cm-line", dx=250)
+        self.key("End")
+        self.type(" +edit")
+        self.saves(9, "一行目 +edit\r\n二行目\r\n", "typed at the end of line 1")
+        self.key("Down", "End")
+        self.type("!")
+        self.saves(9, "一行目 +edit\r\n二行目!\r\n", "typed at the end of line 2")
+        self.key("Up", "End", "Return")
+        self.type("new")
+        self.saves(9, "一行目 +edit\r\nnew\r\n二行目!\r\n", "a line typed in a CR LF page")
+        p.wait(lambda: p.find(".board-count").text == "19 字", what="the count without the CRs")
+
+        # Mixed endings: each line keeps its own, a new one takes its line's.
+        self.open_page(8)
+        self.key("ctrl+Home", "Down", "End", "Return")
+        self.type("x")
+        self.key("ctrl+Home", "End", "Return")
+        self.type("y")
+        self.saves(8, "a\r\ny\r\nb\nx\nc", "lines typed in a page of mixed endings")
 
     def test_composition_is_saved_once_and_undone_as_one_step(self):
         p = self.p

@@ -13,6 +13,9 @@ const button = (page: Page, name: string) => page.getByRole('button', { name, ex
 const pageButton = (page: Page, n: number) => page.locator('.board-pages').getByRole('button', { name: new RegExp(`^${n}: `) });
 const editor = (page: Page) => page.locator('.cm-content');
 const texts = (page: Page, selector: string) => page.locator(selector).allInnerTexts();
+const press = async (page: Page, ...keys: string[]) => {
+  for (const key of keys) await page.keyboard.press(key);
+};
 
 interface EditorLike {
   state: { doc: { toString(): string; lines: number }; selection: { main: { from: number; to: number } } };
@@ -74,21 +77,40 @@ describe('memo board in Chromium', { timeout: 120_000 }, () => {
     await page.close();
   });
 
-  it('keeps the bytes of a page: carriage returns, surrogate pairs, no trailing line feed added', async () => {
-    const original = 'a\r\n# 見出し\r\n- \r\n😀x';
-    const page = await openBoard({ 1: original });
-    await expect.poll(() => shownText(page)).toBe(original);
-    // A marked line with text before its carriage return is plain; an empty marked body is not.
-    expect(await lineKinds(page)).toEqual(['ln-plain', 'ln-plain', 'ln-bullet', 'ln-plain']);
+  it('keeps the bytes of a page: its own line endings, surrogate pairs, no trailing line feed added', async () => {
+    const page = await openBoard({ 1: '一行目\r\n# 見出し\r\n- \r\n😀x', 2: 'a\r\nb\nc' });
+    // The editor, the colours and the count see the lines; the CRs stay in the ending.
+    await expect.poll(() => shownText(page)).toBe('一行目\n# 見出し\n- \n😀x');
+    expect(await lineKinds(page)).toEqual(['ln-plain', 'ln-heading', 'ln-bullet', 'ln-plain']);
+    expect(await page.locator('.board-count').innerText()).toBe('16 字');
     await editor(page).click();
-    await page.keyboard.press('Control+End');
-    await page.keyboard.press('Backspace');
+    await press(page, 'Control+Home', 'End');
+    await page.keyboard.type(' +edit');
+    await press(page, 'Enter');
+    await page.keyboard.type('new');
+    await page.waitForFunction(() => window.__fake.docs.boards.get(1) === '一行目 +edit\r\nnew\r\n# 見出し\r\n- \r\n😀x');
+    expect(await page.locator('.board-count').innerText()).toBe('26 字');
+    await press(page, 'Control+End', 'Backspace');
     await page.keyboard.type('y');
-    await page.waitForFunction(() => window.__fake.docs.boards.get(1) === 'a\r\n# 見出し\r\n- \r\n😀y');
+    await page.waitForFunction(() => window.__fake.docs.boards.get(1) === '一行目 +edit\r\nnew\r\n# 見出し\r\n- \r\n😀y');
     // Backspace after the emoji removes the pair whole.
-    await page.keyboard.press('Backspace');
-    await page.keyboard.press('Backspace');
-    await page.waitForFunction(() => window.__fake.docs.boards.get(1) === 'a\r\n# 見出し\r\n- \r\n');
+    await press(page, 'Backspace', 'Backspace');
+    await page.waitForFunction(() => window.__fake.docs.boards.get(1) === '一行目 +edit\r\nnew\r\n# 見出し\r\n- \r\n');
+    // Find selects the text the query names, however many CRs stand before it.
+    await page.keyboard.press('Control+f');
+    await page.locator('.find-input').fill('見出し');
+    await page.locator('.find-input').press('Enter');
+    await expect.poll(() => page.locator('.find-current').innerText()).toBe('見出し');
+
+    // A page of mixed endings: a line break takes the ending of the line it is typed in.
+    await pageButton(page, 2).click();
+    await expect.poll(() => shownText(page)).toBe('a\nb\nc');
+    await editor(page).click();
+    await press(page, 'Control+Home', 'ArrowDown', 'End', 'Enter');
+    await page.keyboard.type('x');
+    await press(page, 'Control+Home', 'End', 'Enter');
+    await page.keyboard.type('y');
+    await page.waitForFunction(() => window.__fake.docs.boards.get(2) === 'a\r\ny\r\nb\nx\nc');
     await page.close();
   });
 
@@ -164,9 +186,20 @@ describe('memo board in Chromium', { timeout: 120_000 }, () => {
     await button(page, '＋フォルダ').click();
     expect(await texts(page, '.folder-chip')).toEqual(['メモ', 'フォルダ 2']);
     expect(await page.locator('.folder-chip.on').innerText()).toBe('フォルダ 2');
+    // A new page is shown and takes the typing: a space typed next adds no other page.
     await button(page, '＋メモ').click();
-    expect(await texts(page, '.memo-row .memo-name')).toEqual(['メモ 1']);
+    await page.locator('.folder-panel').waitFor({ state: 'detached' });
+    await expect.poll(() => editorState(page)).toMatchObject({ text: '', focused: true });
+    await page.keyboard.type('one two three');
+    await expect.poll(() => shownText(page)).toBe('one two three');
     await page.waitForFunction(() => (window.__fake.docs.memoIndex as { memos: unknown[] }).memos.length === 3);
+    await page.waitForFunction(() => [...window.__fake.docs.boards.values()].includes('one two three'));
+    expect(await page.locator('.board-page.on').getAttribute('title')).toBe('メモ 1');
+    // The panel, opened again at once, says where it went.
+    await button(page, 'フォルダ').click();
+    expect(await texts(page, '.memo-row .memo-name')).toEqual(['メモ 1']);
+    expect(await page.locator('.folder-message').innerText()).toBe('「メモ 1」を追加しました');
+    expect((await storedIndex(page)).memos).toHaveLength(3);
 
     // Rename the folder: double click, Enter commits.
     await page.locator('.folder-chip', { hasText: 'フォルダ 2' }).dblclick();
@@ -217,20 +250,37 @@ describe('memo board in Chromium', { timeout: 120_000 }, () => {
     await page.close();
   });
 
+  it('＋メモ in the foot bar shows the new page ready for typing', async () => {
+    const page = await openBoard({ 1: 'x' });
+    await page.locator('.board-foot .board-chip', { hasText: '＋メモ' }).click();
+    await expect.poll(() => editorState(page)).toMatchObject({ text: '', focused: true });
+    await page.keyboard.type('a b c');
+    await page.waitForFunction(() => [...window.__fake.docs.boards.values()].includes('a b c'));
+    expect((await storedIndex(page)).memos).toHaveLength(2);
+    expect(await page.locator('.board-page.on').getAttribute('title')).toBe('メモ 2');
+    await page.close();
+  });
+
   it('limits: the only memo cannot be removed; twenty folders and a hundred memos disable adding', async () => {
     const many = Object.fromEntries(Array.from({ length: 100 }, (_, i) => [i + 1, '']));
     const folders = Array.from({ length: 20 }, (_, i) => ({ id: i + 1, name: `F${i + 1}` }));
     const page = await openBoard(many, {}, folders);
+    // Both buttons that add a page are greyed out and say why; so does the panel.
+    const footAdd = page.locator('.board-foot .board-chip', { hasText: '＋メモ' });
+    expect(await footAdd.isDisabled()).toBe(true);
+    expect(await footAdd.getAttribute('title')).toBe('メモは 100 ページまでです');
     await button(page, 'フォルダ').click();
     expect(await button(page, '＋フォルダ').isDisabled()).toBe(true);
     expect(await button(page, '＋メモ').isDisabled()).toBe(true);
+    expect(await button(page, '＋メモ').getAttribute('title')).toBe('メモは 100 ページまでです');
+    expect(await page.locator('.folder-head [role=status]').innerText()).toBe('メモは 100 ページまでです');
     expect(await page.locator('.board-foot').isVisible()).toBe(false);
-    await button(page, 'フォルダ').click();
-    expect(await page.locator('.board-foot .board-chip', { hasText: '＋メモ' }).isDisabled()).toBe(true);
     await page.close();
 
     const single = await openBoard({ 1: 'x' });
+    expect(await single.locator('.board-foot .board-chip', { hasText: '＋メモ' }).getAttribute('title')).toBe('このフォルダにメモを追加');
     await button(single, 'フォルダ').click();
+    expect(await single.locator('.folder-head [role=status]').innerText()).toBe('');
     expect(await button(single, '削除').isDisabled()).toBe(true);
     expect(await button(single, '＋フォルダ').isDisabled()).toBe(false);
     await single.close();

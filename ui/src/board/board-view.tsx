@@ -21,7 +21,9 @@ import { PhotoConfirm, PhotoStrip, PhotoViewer } from '../photos/photo-strip';
 import { usePhotoPaste } from '../photos/use-photo-paste';
 import { useReveal } from '../search/reveal';
 import { appStore, useApp } from '../store/app';
-import { MAX_MEMOS, type Memo } from '../store/records';
+import { seenText } from '../store/line-endings';
+import type { Memo } from '../store/records';
+import { canAddMemo } from './memo-limit';
 import { useSelector } from '../store/use-store';
 import './board.css';
 import '../photos/photos.css';
@@ -74,7 +76,9 @@ export function BoardView() {
     new Map<number, boolean>(),
     [panelOpen, pages, open],
   );
-  const matches = useMemo(() => findMatches(text, query), [text, query]);
+  // What the editor shows and the count counts: the lines without the CRs of CR LF endings.
+  const seen = useMemo(() => seenText(text), [text]);
+  const matches = useMemo(() => findMatches(seen, query), [seen, query]);
   const current = findOpen && position >= 0 && position < matches.length ? matches[position] : -1;
   useEffect(() => forgetPagesExcept(memos.map((m) => m.id)), [memos]);
 
@@ -119,6 +123,18 @@ export function BoardView() {
     showTaskifyLabel(taskifyButtonText(fresh.length, skipped));
   };
   const togglePanel = () => setPanelOpen(!panelOpen);
+  // The new page is shown and takes the typing: the focus leaves the button,
+  // so a space typed next cannot press it again. Where the page went is said
+  // (and shown again in the panel should it be opened at once).
+  const addMemo = () => {
+    const before = appStore.get().activeMemoId;
+    appStore.addMemo();
+    const added = appStore.get().memos.find((m) => m.id === appStore.get().activeMemoId);
+    if (!added || added.id === before) return;
+    setPanelOpen(false);
+    showPanelMessage(`「${added.name}」を追加しました`);
+    requestAnimationFrame(() => editor.current?.focus());
+  };
 
   const viewed = photoState.items.find((i) => i.name === viewing);
   const confirmed = photoState.items.some((i) => i.name === confirming);
@@ -165,6 +181,7 @@ export function BoardView() {
           message={panelMessage}
           candidates={pageCandidates}
           onTaskify={taskify}
+          onAddMemo={addMemo}
           onOpenPage={(id) => {
             appStore.switchMemo(id);
             setPanelOpen(false);
@@ -234,10 +251,10 @@ export function BoardView() {
           pages={pages}
           activeId={memo?.id ?? -1}
           folderName={folder?.name ?? ''}
-          length={text.length}
-          canAddMemo={memos.length < MAX_MEMOS}
+          length={seen.length}
+          canAddMemo={canAddMemo(memos.length)}
           canAddPhoto={!isFull(photoState)}
-          onAddMemo={() => appStore.addMemo()}
+          onAddMemo={addMemo}
           onAddPhoto={() => void photos.pick()}
           onPanel={togglePanel}
           onPage={appStore.switchMemo}

@@ -1,12 +1,15 @@
-// What one page's editor state is made of: the page's own text (line feeds
-// are the only line breaks, so carriage returns stay in the text as typed),
-// its undo history, the coloured line kinds and the find bar's current match.
+// What one page's editor state is made of: the page's lines as a person sees
+// them with the ending of each kept apart (line feeds are the only line
+// breaks; a CR before one belongs to its ending), its undo history, the
+// coloured line kinds and the find bar's current match.
 // Nothing here knows the board or its callbacks: a state outlives the view
 // that showed it, one per page.
 import { Compartment, EditorState, RangeSetBuilder, StateEffect, StateField, type Extension } from '@codemirror/state';
 import { Decoration, EditorView, ViewPlugin, keymap, placeholder, type DecorationSet, type ViewUpdate } from '@codemirror/view';
 import { deleteCharBackwardStrict, history, insertNewline, redo, standardKeymap, undo } from '@codemirror/commands';
+import { splitEndings } from '../store/line-endings';
 import { classifyLine, type LineKind } from './line-kind';
+import { pageEndings } from './page-endings';
 
 export const EDITOR_PLACEHOLDER = '# で見出し、- でタスク行。あとはそのまま書けます';
 
@@ -124,6 +127,8 @@ const pageExtensions: Extension = [
   placeholder(EDITOR_PLACEHOLDER),
 ];
 
-export function pageState(text: string): EditorState {
-  return EditorState.create({ doc: text, extensions: pageExtensions });
+/** A fresh state for the page text (as stored, with its own line endings). */
+export function pageState(page: string): EditorState {
+  const { text, endings } = splitEndings(page);
+  return EditorState.create({ doc: text, extensions: [pageExtensions, pageEndings(endings)] });
 }

@@ -3,7 +3,8 @@
 import { useRef, useState } from 'preact/hooks';
 import { useFocusReturn } from '../frame/focus-return';
 import { appStore } from '../store/app';
-import { MAX_FOLDERS, MAX_MEMOS, type Folder, type Memo } from '../store/records';
+import { MAX_FOLDERS, type Folder, type Memo } from '../store/records';
+import { canAddMemo, MEMO_LIMIT_TEXT } from './memo-limit';
 import { memoPreview } from './memo-preview';
 import { RenameInput } from './rename-input';
 import { onEscape } from '../frame/escape-key';
@@ -18,6 +19,8 @@ interface Props {
   /** Whether each page of the folder still offers a candidate, by memo id. */
   candidates: Map<number, boolean>;
   onTaskify(memo: Memo): void;
+  /** Adds a page to the active folder; the board then shows it, ready for typing. */
+  onAddMemo(): void;
   onOpenPage(id: number): void;
   onClose(): void;
 }
@@ -49,6 +52,7 @@ export function FolderPanel(p: Props) {
     />
   );
   const isRenaming = (kind: 'memo' | 'folder', id: number) => renaming?.kind === kind && renaming.id === id;
+  const full = !canAddMemo(p.memoCount);
 
   return (
     <div
@@ -63,7 +67,7 @@ export function FolderPanel(p: Props) {
       <div class="folder-head">
         <h2>フォルダ</h2>
         <span class="live-slot" role="status">
-          {p.message && <span class="folder-message">{p.message}</span>}
+          {p.message ? <span class="folder-message">{p.message}</span> : full && <span class="folder-note">{MEMO_LIMIT_TEXT}</span>}
         </span>
       </div>
       <div class="folder-chips">
@@ -93,7 +97,7 @@ export function FolderPanel(p: Props) {
         <button class="board-chip" disabled={p.folders.length >= MAX_FOLDERS} onClick={() => appStore.addFolder()}>
           ＋フォルダ
         </button>
-        <button class="board-chip" disabled={p.memoCount >= MAX_MEMOS} onClick={() => appStore.addMemo()}>
+        <button class="board-chip" disabled={full} title={full ? MEMO_LIMIT_TEXT : undefined} onClick={p.onAddMemo}>
           ＋メモ
         </button>
         {p.folders.length > 1 && (

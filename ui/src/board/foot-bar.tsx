@@ -1,6 +1,7 @@
 // The foot bar: new page and photos on the left; folder crumb, page switcher
 // and the character count on the right.
 import type { Memo } from '../store/records';
+import { MEMO_LIMIT_TEXT } from './memo-limit';
 
 interface Props {
   pages: Memo[];
@@ -18,7 +19,12 @@ interface Props {
 export function FootBar(p: Props) {
   return (
     <div class="board-foot">
-      <button class="board-chip" title="このフォルダにメモを追加" disabled={!p.canAddMemo} onClick={p.onAddMemo}>
+      <button
+        class="board-chip"
+        title={p.canAddMemo ? 'このフォルダにメモを追加' : MEMO_LIMIT_TEXT}
+        disabled={!p.canAddMemo}
+        onClick={p.onAddMemo}
+      >
         ＋メモ
       </button>
       <button

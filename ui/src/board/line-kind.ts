@@ -2,9 +2,10 @@
 // and the split into the marker (the mark and the white space after it) and
 // the body. Marker followed by body is always the whole line.
 //
-// "Anything" after a mark means characters up to the end of the line that
-// are not line terminators, so a line that another editor left with a
-// carriage return after its text matches no marked kind and is drawn plain.
+// A line comes without its ending (the editor keeps a CR LF's CR apart), so
+// a page written with CR LF is coloured like any other. "Anything" after a
+// mark is characters that are not line terminators: a stray CR inside a line
+// leaves it plain.
 
 export type LineKind = 'heading' | 'check' | 'bullet' | 'quote' | 'plain';
 

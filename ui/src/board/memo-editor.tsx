@@ -8,11 +8,14 @@ import { useImperativeHandle, useLayoutEffect, useRef } from 'preact/hooks';
 import { Annotation, EditorSelection, Transaction, type EditorState, type StateEffect } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import { carriesFiles, imageFilesOf } from '../photos/image-files';
+import { splitEndings } from '../store/line-endings';
 import { editability, editable, labelled, pageLabel, pageState, setFound } from './editor-state';
+import { pageText, setEndings } from './page-endings';
 import { textChange } from './text-change';
 
 export { EDITOR_PLACEHOLDER } from './editor-state';
 
+/** Offsets are in the page's lines as shown (`seenText`), never counting a CR of a CR LF. */
 export interface EditorHandle {
   /** Focuses the editor and selects the range, bringing it into view. */
   select(start: number, end: number): void;
@@ -25,6 +28,7 @@ interface Props {
   memoId: number;
   /** The page's name, read out as the editor's name. */
   name: string;
+  /** The page text as stored, with its own line endings; `onText` answers the same way. */
   text: string;
   /** The find bar's current match, shown highlighted; null for none. */
   match: readonly [number, number] | null;
@@ -78,7 +82,7 @@ export function MemoEditor({ memoId, name, text, match, readOnly = false, handle
     let composedUnsent = false;
     const send = (editor: EditorView) => {
       composedUnsent = false;
-      const now = editor.state.doc.toString();
+      const now = pageText(editor.state);
       agreed.current = now;
       props.current.onText(now);
     };
@@ -172,9 +176,14 @@ export function MemoEditor({ memoId, name, text, match, readOnly = false, handle
       agreed.current = kept ? null : text;
     }
     if (text === agreed.current) return;
-    const change = textChange(editor.state.doc.toString(), text);
+    const lines = splitEndings(text);
+    const change = textChange(editor.state.doc.toString(), lines.text);
     agreed.current = text;
-    if (change) editor.dispatch({ changes: change, annotations: [fromOutside.of(true), Transaction.addToHistory.of(false)] });
+    editor.dispatch({
+      changes: change ?? [],
+      effects: setEndings.of(lines.endings),
+      annotations: [fromOutside.of(true), Transaction.addToHistory.of(false)],
+    });
   }, [memoId, text]);
 
   useLayoutEffect(() => {

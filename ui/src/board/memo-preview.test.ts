@@ -13,7 +13,7 @@ describe('memoPreview', () => {
     ['small x is a mark', 'xylophone', 'ylophone'],
     ['text after the first line is ignored', '一行目\n二行目', '一行目'],
     ['cut at 26 units, not trimmed at the end', '# ' + 'あいうえお '.repeat(6), 'あいうえお あいうえお あいうえお あいうえお あいうえお '.slice(0, 26)],
-    ['carriage return kept within the cut', '# 見出し\r\n本文', '見出し\r'],
+    ['a CR LF ending is no part of the line', '# 見出し\r\n本文', '見出し'],
     ['an emoji counts two units', '😀'.repeat(13) + '後', '😀'.repeat(13)],
     // Unit 26 would be the first half of a pair: the pair is left out whole.
     ['no half pair at the cut', 'a' + '😀'.repeat(13), 'a' + '😀'.repeat(12)],

@@ -1,4 +1,5 @@
 // The second line of a memo row in the folder panel: what the page is about.
+import { seenText } from '../store/line-endings';
 
 export const EMPTY_PREVIEW = '（空のメモ）';
 const PREVIEW_UNITS = 26;
@@ -7,7 +8,8 @@ const PREVIEW_UNITS = 26;
 const LEADING_MARKS = /^[#＃>＞\-[\]x\s]+/u;
 
 export function memoPreview(text: string): string {
-  const line = text.split('\n').find((l) => l.trim() !== '');
+  // A line without its ending: the CR of a CR LF is no part of the 26 units.
+  const line = seenText(text).split('\n').find((l) => l.trim() !== '');
   if (line === undefined) return EMPTY_PREVIEW;
   const rest = line.replace(LEADING_MARKS, '');
   let end = Math.min(PREVIEW_UNITS, rest.length);

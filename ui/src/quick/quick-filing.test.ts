@@ -89,6 +89,9 @@ describe('filing as a memo line', () => {
     ['an empty page stores the line alone', '', 'メモ', 'メモ'],
     ['a page ending in a line feed', 'a\n', 'メモ', 'a\nメモ'],
     ['a page ending without one gets exactly one', 'a\nb', 'メモ', 'a\nb\nメモ'],
+    ['a CR LF page gets a CR LF', 'a\r\nb', 'メモ', 'a\r\nb\r\nメモ'],
+    ['a page of mixed endings gets its last one', 'a\r\nb\nc', 'メモ', 'a\r\nb\nc\nメモ'],
+    ['a CR that ends no line is kept as text', 'a\rb', 'メモ', 'a\rb\nメモ'],
     ['the line is trimmed', 'a', '\u3000 メモ \t', 'a\nメモ'],
   ])('%s', async (_what, page, text, stored) => {
     const fake = start({ boards: { 1: 'first', 2: page }, memoIndex: { activeMemoId: 2 } });

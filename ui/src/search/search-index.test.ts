@@ -101,6 +101,14 @@ describe('searching pages and tasks', () => {
     expect(page.line).toEqual({ text: 'これはｶﾞｲﾄﾞの話', marks: [[3, 8]] });
   });
 
+  it('a page written with CR LF: the match where the editor shows it, the line without its CR', () => {
+    const page = (text: string) => search('会議', { folders, memos: [memo(1, 1, 1, 'a', text)], tasks: [] }).pages[0];
+    const lf = page('一行目\n二行目\n予算の会議\n');
+    const crlf = page('一行目\r\n二行目\r\n予算の会議\r\n');
+    expect([crlf.start, crlf.end]).toEqual([11, 13]);
+    expect(crlf).toEqual(lf);
+  });
+
   it('cuts a long line to a window around its first match', () => {
     const line = `${'あ'.repeat(300)}目印${'い'.repeat(300)}`;
     const [page] = search('目印', { folders, memos: [memo(1, 1, 1, 'a', line)], tasks: [] }).pages;

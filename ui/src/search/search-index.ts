@@ -4,6 +4,7 @@
 // and text, and the details (line, marks, counts) only for the results
 // that are drawn.
 import { describeDue } from '../phrase';
+import { seenText } from '../store/line-endings';
 import type { AppState, Memo, Task } from '../store/records';
 import { splitTasks } from '../tasks/task-groups';
 import { containsAll, fold, foldLine, markRanges, queryWords } from './fold';
@@ -29,7 +30,7 @@ export interface PageHit {
   folder: string;
   /** The first line of the page where a word occurs; null when only the name matched. */
   line: Marked | null;
-  /** The match to select, as offsets in the page text. */
+  /** The match to select, as offsets in the page's lines as the editor shows them (no CR of a CR LF). */
   start: number;
   end: number;
   /** Further matches in the page text. */
@@ -69,7 +70,9 @@ export interface SearchIndex {
 interface PageEntry {
   memo: Memo;
   folder: string;
-  /** The folded name, a line feed, the folded text; null until folded. */
+  /** The page's lines as shown (`seenText`); set when folded. */
+  seen: string;
+  /** The folded name, a line feed, the folded lines; null until folded. */
   hay: string | null;
   /** Where the folded text starts in `hay`. */
   textStart: number;
@@ -82,7 +85,8 @@ interface TaskEntry {
 
 function foldPage(entry: PageEntry) {
   const name = fold(entry.memo.name);
-  entry.hay = `${name}\n${fold(entry.memo.content)}`;
+  entry.seen = seenText(entry.memo.content);
+  entry.hay = `${name}\n${fold(entry.seen)}`;
   entry.textStart = name.length + 1;
 }
 
@@ -116,7 +120,7 @@ function occurrences(hay: string, from: number, words: readonly string[]): numbe
 }
 
 function pageHit(entry: PageEntry, words: readonly string[]): PageHit {
-  const { memo, folder, textStart } = entry;
+  const { memo, folder, textStart, seen } = entry;
   const hay = entry.hay!;
   const hit: PageHit = { memoId: memo.id, name: marked(memo.name, words), folder, line: null, start: 0, end: 0, more: 0 };
   let first = -1;
@@ -129,10 +133,10 @@ function pageHit(entry: PageEntry, words: readonly string[]): PageHit {
   // Folded line k is the fold of line k, so the line is found by counting.
   let lineStart = 0;
   for (let at = hay.indexOf('\n', textStart); at !== -1 && at < first; at = hay.indexOf('\n', at + 1)) {
-    lineStart = memo.content.indexOf('\n', lineStart) + 1;
+    lineStart = seen.indexOf('\n', lineStart) + 1;
   }
-  const lineEnd = memo.content.indexOf('\n', lineStart);
-  const line = memo.content.slice(lineStart, lineEnd === -1 ? undefined : lineEnd);
+  const lineEnd = seen.indexOf('\n', lineStart);
+  const line = seen.slice(lineStart, lineEnd === -1 ? undefined : lineEnd);
   const marks = markRanges(foldLine(line), words);
   hit.line = snippet(line, marks);
   hit.start = lineStart + (marks[0]?.[0] ?? 0);
@@ -181,7 +185,7 @@ export function createSearchIndex(): SearchIndex {
           const folder = state.folders.find((f) => f.id === memo.folderId)?.name ?? '';
           const old = byId.get(memo.id);
           const same = old && old.hay !== null && old.memo.content === memo.content && old.memo.name === memo.name;
-          const entry: PageEntry = same ? { ...old, memo, folder } : { memo, folder, hay: null, textStart: 0 };
+          const entry: PageEntry = same ? { ...old, memo, folder } : { memo, folder, seen: '', hay: null, textStart: 0 };
           if (entry.hay === null) waiting.push(entry);
           next.set(memo.id, entry);
           return entry;

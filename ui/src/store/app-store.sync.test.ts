@@ -62,6 +62,7 @@ describe('a page from disk', () => {
     ['page ending with a line feed', '買い物\n', '買い物\n牛乳\n', ['卵', 'パン'], '買い物\n牛乳\n卵\nパン'],
     ['empty page', '', '牛乳', ['卵'], '牛乳\n卵'],
     ['page emptied here', '買い物', '', ['卵'], '卵'],
+    ['CR LF page', '買い物\r\n牛乳', '買い物\r\n牛乳 2', ['卵', 'パン'], '買い物\r\n牛乳 2\r\n卵\r\nパン'],
   ])('keeps lines appended to a %s while an edit is pending', async (_, stored, edited, lines, expected) => {
     const { fake, store, state } = await start({ boards: { 1: stored } });
     store.setMemoContent(edited);
