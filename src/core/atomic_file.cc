@@ -136,20 +136,20 @@ Present readPresent(const fs::path& file) {
     }
     out.dev = st.st_dev;
     out.ino = st.st_ino;
+    // Read through stdio: it retries interrupted reads itself.
+    std::FILE* in = ::fdopen(fd, "rb");
+    if (!in) {
+        const int err = errno;
+        ::close(fd);
+        throwOsError(err);
+    }
     std::string bytes;
     char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            throwOsError(err);
-        }
-        bytes.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) bytes.append(buf, n);
+    const bool failed = std::ferror(in) != 0;
+    const int err = errno;
+    std::fclose(in);
+    if (failed) throwOsError(err);
     out.bytes = std::move(bytes);
     return out;
 }

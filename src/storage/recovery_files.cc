@@ -59,10 +59,13 @@ Json loadRecoveryFiles(const fs::path& dir) {
     std::vector<std::string> names;
     for (const DirEntry& entry : listFolder(dir))
         if (entry.regularFile && recoveryPageId(entry.name)) names.push_back(entry.name);
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        // The stamp after the id orders them by time.
-        return a.substr(a.find('-', 6)) < b.substr(b.find('-', 6));
-    });
+    // The stamp after the id (and the number of a second file in the same
+    // second) orders them by time.
+    const auto stampOf = [](const std::string& name) {
+        const std::size_t dash = name.find('-', 6);
+        return name.substr(dash, name.size() - 3 - dash);
+    };
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) { return stampOf(a) < stampOf(b); });
     for (const std::string& name : names) {
         std::string content;
         try {

@@ -97,30 +97,21 @@ describe('conflict copies of pages', () => {
     fake.docs.pageCopies.set(copyId, { copyOf: 6, copyTag: 'sync-conflict-20261217-120000-ABCDEFG' });
   };
 
-  it('a copy whose changes all merged into its page goes to the trash and shows no page', async () => {
-    const { fake, store, state } = await start({ boards: { 6: 'l1\nl2\nl3' }, memoIndex: index([[6, 'メモ 2']]) });
-    // Here line 3 changed; the other machine changed line 2, and lost the race.
-    store.setMemoContent('l1\nl2\nB3');
-    await vi.advanceTimersByTimeAsync(500);
-    addCopy(fake, 'l1\nA2\nl3');
-    await store.syncFromDisk({ kind: 'index' });
-    await vi.advanceTimersByTimeAsync(500);
-    expect(fake.docs.boards.get(6)).toBe('l1\nA2\nB3');
-    expect(state().memos.map((m) => m.name)).toEqual(['メモ 2']);
-    expect(fake.docs.trash).toEqual([`board-${copyId}.md`]);
-    await vi.advanceTimersByTimeAsync(300);
-    expect(names(fake.docs.memoIndex)).toEqual(['メモ 2']);
-  });
-
-  it('a copy that changed the same lines stays as a "(競合)" page', async () => {
+  // Here line 3 changed; the other machine changed a line while apart, and lost the race.
+  it.each([
+    ['changed another line: merged into the page, the copy goes to the trash', 'l1\nA2\nl3', 'l1\nA2\nB3', ['メモ 2'], true],
+    ['changed the same line: the copy stays as a "(競合)" page', 'l1\nl2\nA3', 'l1\nl2\nB3', ['メモ 2', 'メモ 2 (競合)'], false],
+  ])('a copy that %s', async (_, copy, page, listed, trashed) => {
     const { fake, store, state } = await start({ boards: { 6: 'l1\nl2\nl3' }, memoIndex: index([[6, 'メモ 2']]) });
     store.setMemoContent('l1\nl2\nB3');
     await vi.advanceTimersByTimeAsync(500);
-    addCopy(fake, 'l1\nl2\nA3');
+    addCopy(fake, copy);
     await store.syncFromDisk({ kind: 'index' });
-    await vi.advanceTimersByTimeAsync(500);
-    expect(state().memos.map((m) => m.name)).toEqual(['メモ 2', 'メモ 2 (競合)']);
-    expect(fake.docs.trash).toEqual([]);
+    await vi.advanceTimersByTimeAsync(800);
+    expect(fake.docs.boards.get(6)).toBe(page);
+    expect(state().memos.map((m) => m.name)).toEqual(listed);
+    expect(fake.docs.trash).toEqual(trashed ? [`board-${copyId}.md`] : []);
+    if (trashed) expect(names(fake.docs.memoIndex)).toEqual(listed);
   });
 });
 
