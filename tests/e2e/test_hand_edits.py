@@ -233,7 +233,9 @@ class HandEditedFiles(SharedProgram):
         ids = p.wait(lambda: [f["id"] for f in yaml.safe_load(p.read("boards/index.yaml"))["folders"]][:3]
                      if yaml.safe_load(p.read("boards/index.yaml"))["folders"][1]["id"] != 1 else None,
                      timeout=15, what="the index saved with fresh folder ids")
-        self.assertEqual(ids, [1, 200, 2])
+        # The repeated id 1 took a new one in the range of new ids, unlike every other.
+        self.assertEqual([ids[0], ids[2]], [1, 2])
+        self.assertTrue(2 ** 24 <= ids[1] < 2 ** 32, ids)
         p.click(".board-top button[aria-expanded]")
 
     def test_5_a_shift_jis_page_opens_read_only_and_converts(self):
