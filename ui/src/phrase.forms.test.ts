@@ -66,8 +66,9 @@ const CASES: [string, Row, Row?][] = [
   ["来月 旅行", ["旅行", "2025-08-01", undefined, true]],
   ["今月中に 提出", ["提出", "2025-07-31", undefined, true]],
   ["今週中に 提出", ["提出", "2025-07-13", undefined, true]],
-  // Other months, or a span that does not end on a known day: no date.
-  ["3月末 決算", ["3月末 決算"]],
+  // A named month's end is that month's, this year's or, once passed, next year's.
+  ["3月末 決算", ["決算", "2026-03-31", undefined, true]],
+  // Past months, or a span that does not end on a known day: no date.
   ["先月末の 請求", ["先月末の 請求"]],
   ["再来月 旅行", ["再来月 旅行"]],
   ["来月中に 提出", ["来月中に 提出"]],

@@ -6,14 +6,15 @@ import { extractTasks, parseTaskPhrase, type ParsedTask } from "../phrase";
 /** A local date and time, so every case holds in any time zone. */
 export const at = (y: number, m: number, d: number, h = 0, min = 0) => new Date(y, m - 1, d, h, min);
 
-/** [title, due, dueTime, allDay] with absent fields left out, as the parser leaves them out. */
-export type Row = [string, string?, string?, boolean?];
+/** [title, due, dueTime, allDay, repeat] with absent fields left out, as the parser leaves them out. */
+export type Row = [string, string?, string?, boolean?, string?];
 
-export function task([title, due, dueTime, allDay]: Row): ParsedTask {
+export function task([title, due, dueTime, allDay, repeat]: Row): ParsedTask {
   const t: ParsedTask = { title };
   if (due !== undefined) t.due = due;
   if (dueTime !== undefined) t.dueTime = dueTime;
   if (allDay !== undefined) t.allDay = allDay;
+  if (repeat !== undefined) t.repeat = repeat;
   return t;
 }
 
@@ -24,8 +25,8 @@ export function task([title, due, dueTime, allDay]: Row): ParsedTask {
  */
 export function expectBothPaths(input: string, now: Date, row: Row, memoRow: Row = row): void {
   expect(parseTaskPhrase(input, now), input).toStrictEqual(task(row));
-  const [title, due, dueTime, allDay] = memoRow;
-  const memo = title ? [task([title, due, dueTime, allDay ?? true])] : [];
+  const [title, due, dueTime, allDay, repeat] = memoRow;
+  const memo = title ? [task([title, due, dueTime, allDay ?? true, repeat])] : [];
   expect(extractTasks(`- ${input}`, now), `- ${input}`).toStrictEqual(memo);
   expect(extractTasks(input, now), input).toStrictEqual(memo);
 }
