@@ -58,7 +58,7 @@ class RepeatingTask(unittest.TestCase):
                           "order": 1, "repeat": RULE})
 
         p.switch("main")
-        p.wait(lambda: p.script("return document.querySelector('.task-row .repeat')?.textContent ?? ''") == "↻ 毎週 木",
+        p.wait(lambda: p.script("return document.querySelector('.task-row .repeat')?.textContent.trim()") == "↻ 毎週 木",
                what="the row's repeat mark and rule")
         p.find_xpath(row("燃えるゴミ", "false")).click()
         tasks = self.wait_stored(p, lambda t: len(t) == 2, "the next occurrence in tasks.yaml")
