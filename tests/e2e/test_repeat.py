@@ -5,9 +5,8 @@ it back."""
 import datetime
 import unittest
 
-import yaml
-
 from program import Program
+from task_file import wait_stored_tasks
 
 RULE = "FREQ=WEEKLY;BYDAY=TH"
 
@@ -24,16 +23,6 @@ def coming_thursday():
 
 
 class RepeatingTask(unittest.TestCase):
-
-    def stored(self, p):
-        text = p.read("tasks.yaml")
-        return yaml.safe_load(text) if text else None
-
-    def wait_stored(self, p, check, what):
-        def look():
-            tasks = self.stored(p)
-            return (tasks,) if tasks is not None and check(tasks) else None
-        return p.wait(look, timeout=15, what=what)[0]
 
     def test_filed_from_the_quick_window_and_ticked_in_task_mode(self):
         program = Program(config={"autoCollapse": False, "mode": "tasks", "quickTarget": "task"})
@@ -52,7 +41,7 @@ class RepeatingTask(unittest.TestCase):
         p.find(".quick-input").type("\ue007")
 
         thursday = coming_thursday()
-        [filed] = self.wait_stored(p, lambda t: len(t) == 1, "the repeating task in tasks.yaml")
+        [filed] = wait_stored_tasks(p, lambda t: len(t) == 1, "the repeating task in tasks.yaml")
         self.assertEqual({k: v for k, v in filed.items() if k != "id"},
                          {"title": "燃えるゴミ", "done": False, "due": thursday.isoformat(), "allDay": True,
                           "order": 1, "repeat": RULE})
@@ -61,7 +50,7 @@ class RepeatingTask(unittest.TestCase):
         p.wait(lambda: p.script("return document.querySelector('.task-row .repeat')?.textContent.trim()") == "↻ 毎週 木",
                what="the row's repeat mark and rule")
         p.find_xpath(row("燃えるゴミ", "false")).click()
-        tasks = self.wait_stored(p, lambda t: len(t) == 2, "the next occurrence in tasks.yaml")
+        tasks = wait_stored_tasks(p, lambda t: len(t) == 2, "the next occurrence in tasks.yaml")
         done, nxt = tasks
         self.assertEqual((done["id"], done["done"]), (filed["id"], True))
         self.assertNotEqual(nxt["id"], filed["id"])
@@ -72,7 +61,7 @@ class RepeatingTask(unittest.TestCase):
         with self.subTest("unticking takes the next occurrence back"):
             p.click(".done-toggle")
             p.find_xpath(row("燃えるゴミ", "true")).click()
-            tasks = self.wait_stored(p, lambda t: len(t) == 1, "the next occurrence gone from tasks.yaml")
+            tasks = wait_stored_tasks(p, lambda t: len(t) == 1, "the next occurrence gone from tasks.yaml")
             self.assertEqual(tasks, [filed])
 
 

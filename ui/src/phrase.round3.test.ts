@@ -3,19 +3,12 @@
 // time word, named calendar days, and words that only hold a day or time
 // word. Each is read the same as a task phrase and inside a memo, in time
 // zones with and without daylight saving.
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { at, expectBothPaths, type Row } from "./testing/task-rows";
-
-const ZONES: [string, number][] = [
-  ["Asia/Tokyo", -540],
-  ["America/New_York", 300],
-  ["America/Santiago", 180],
-];
+import { checkInZones, type Case, type DatedCase } from "./testing/task-rows";
 
 const WEEKDAYS_RULE = "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR";
 
 /** [input, parse result, memo result when it differs]. "Now" is Wednesday 9 July 2025, 10:00. */
-const CASES: [string, Row, Row?][] = [
+const CASES: Case[] = [
   // Repeats: the due is the first day of the rule that is not past; a time goes with every one.
   ["毎週木曜 燃えるゴミ", ["燃えるゴミ", "2025-07-10", undefined, true, "FREQ=WEEKLY;BYDAY=TH"]],
   ["毎週水曜 定例", ["定例", "2025-07-09", undefined, true, "FREQ=WEEKLY;BYDAY=WE"]],
@@ -148,7 +141,7 @@ const CASES: [string, Row, Row?][] = [
 ];
 
 /** [now, input, parse result, memo result when it differs]. */
-const DATED: [[number, number, number, number?, number?], string, Row, Row?][] = [
+const DATED: DatedCase[] = [
   [[2025, 9, 10], "毎月31日 精算", ["精算", "2025-10-31", undefined, true, "FREQ=MONTHLY;BYMONTHDAY=31"]],
   [[2024, 2, 10], "毎月末 締め", ["締め", "2024-02-29", undefined, true, "FREQ=MONTHLY;BYMONTHDAY=-1"]],
   [[2025, 3, 1], "毎年2月29日 記念", ["記念", "2028-02-29", undefined, true, "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29"]],
@@ -168,22 +161,4 @@ const DATED: [[number, number, number, number?, number?], string, Row, Row?][] =
   [[2025, 9, 6, 10], "毎朝7時 散歩", ["散歩", "2025-09-07", "07:00", false, "FREQ=DAILY"]],
 ];
 
-describe.each(ZONES)("in %s", (zone, offset) => {
-  const before = process.env.TZ;
-  beforeAll(() => {
-    process.env.TZ = zone;
-    expect(new Date(2025, 0, 1, 12).getTimezoneOffset(), `time zone ${zone} in effect`).toBe(offset);
-  });
-  afterAll(() => {
-    if (before === undefined) delete process.env.TZ;
-    else process.env.TZ = before;
-  });
-
-  it.each(CASES)("%j", (input, row, memoRow) => {
-    expectBothPaths(input, at(2025, 7, 9, 10), row, memoRow);
-  });
-
-  it.each(DATED)("now %j: %j", (now, input, row, memoRow) => {
-    expectBothPaths(input, at(...now), row, memoRow);
-  });
-});
+checkInZones(CASES, DATED);
