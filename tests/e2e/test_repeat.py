@@ -1,7 +1,8 @@
 """A repeating task in the real program: 毎週木曜 燃えるゴミ filed from the quick
 window (typed through WebDriver), ticked in TASK mode with the pointer, and
 the next Thursday's task in tasks.yaml with the same rule; unticking takes
-it back."""
+it back. The due panel of the TASK mode sets a repeat and removes the one a
+phrase names."""
 import datetime
 import unittest
 
@@ -9,6 +10,7 @@ from program import Program
 from task_file import wait_stored_tasks
 
 RULE = "FREQ=WEEKLY;BYDAY=TH"
+INPUT = ".tasks-view .task-input input"
 
 
 def row(title, checked):
@@ -63,6 +65,33 @@ class RepeatingTask(unittest.TestCase):
             p.find_xpath(row("燃えるゴミ", "true")).click()
             tasks = wait_stored_tasks(p, lambda t: len(t) == 1, "the next occurrence gone from tasks.yaml")
             self.assertEqual(tasks, [filed])
+
+    def test_due_panel_sets_and_removes_the_repeat(self):
+        program = Program(config={"autoCollapse": False, "mode": "tasks"})
+        p = program.__enter__()
+        self.addCleanup(program.__exit__, None, None, None)
+        p.find(".tasks-section.is-active .tasks-view", timeout=60)
+        today = datetime.date.today()
+        code = ["MO", "TU", "WE", "TH", "FR", "SA", "SU"][today.weekday()]
+
+        # Set: a plain title, the panel opened on today, every week on today's weekday.
+        p.find(INPUT).type("定例")
+        p.click(".due-button")
+        p.find(f".due-panel select option[value='FREQ=WEEKLY;BYDAY={code}']").click()
+        p.wait(lambda: "↻ 毎週" in p.find(".due-button").text(), what="the due button to show the repeat")
+        p.find(INPUT).type("\ue007")
+        [first] = wait_stored_tasks(p, lambda t: len(t) == 1, "the task with the panel's repeat")
+        self.assertEqual((first["title"], first["due"], first.get("repeat")), ("定例", today.isoformat(), f"FREQ=WEEKLY;BYDAY={code}"))
+
+        # Remove: the phrase names a repeat, the panel says none.
+        p.find(INPUT).type("毎日 日記")
+        p.click(".due-button")
+        p.find(".due-panel select option[value='']").click()
+        p.wait(lambda: "↻" not in p.find(".due-button").text(), what="the due button without the repeat")
+        p.find(INPUT).type("\ue007")
+        tasks = wait_stored_tasks(p, lambda t: len(t) == 2, "the task without a repeat")
+        self.assertEqual(tasks[1]["title"], "日記")
+        self.assertNotIn("repeat", tasks[1])
 
 
 if __name__ == "__main__":
