@@ -38,14 +38,19 @@ function isNumberHere(text: string, start: number, end: number, run: string): bo
   return /^日までに?/u.test(after);
 }
 
-/** Where each read character came from: `at[i]` is its place in the typed text, `at[read.length]` the typed length. */
+/**
+ * Where each read character came from: `at[i]` is its place in the typed
+ * text, `at[read.length]` the typed length; null when every character is
+ * where it was typed (no kanji number was read).
+ */
 export interface ReadForm {
   read: string;
-  at: number[];
+  at: number[] | null;
 }
 
 /** `text` with its kanji numbers as ASCII digits, where they read as numbers. */
 export function readNumerals(text: string): ReadForm {
+  if (!/[〇一二三四五六七八九十]/u.test(text)) return { read: text, at: null };
   let read = "";
   const at: number[] = [];
   let from = 0;

@@ -33,7 +33,7 @@ export function asciiDigits(text: string): string {
 export class Phrase {
   raw: string;
   read: string;
-  private at: number[];
+  private at: number[] | null;
 
   /** `digitsOnly`: full-width slash and colon stay as typed. */
   constructor(raw: string, digitsOnly = false) {
@@ -44,10 +44,18 @@ export class Phrase {
   }
 
   cut(start: number, end: number): void {
-    const [from, to] = [this.at[start], this.at[end]];
-    this.raw = cutOut(this.raw, from, to);
+    const at = this.at;
     this.read = cutOut(this.read, start, end);
-    this.at = [...this.at.slice(0, start), ...this.at.slice(end).map((i) => i - (to - from))];
+    if (!at) {
+      this.raw = cutOut(this.raw, start, end);
+      return;
+    }
+    const [from, to] = [at[start], at[end]];
+    this.raw = cutOut(this.raw, from, to);
+    const shift = to - from;
+    const kept = at.slice(0, start);
+    for (let i = end; i < at.length; i++) kept.push(at[i] - shift);
+    this.at = kept;
   }
 }
 
