@@ -51,6 +51,8 @@ const weekdayAfter = (prefix: string, bare: boolean) =>
   new RegExp(`${prefix}(?:${bare ? `${W}(?:曜日?)?|` : ""}(?:の|\\s*)${W}曜日?)`, "u");
 const weekday = (m: RegExpExecArray) => m[1] ?? m[2];
 
+const named = (words: string) => new RegExp(`(?:${words})(?=$|\\s|[にのはまで、。]|から)`, "u");
+
 const REIWA_START = 2018; // 令和N年 is the year 2018 + N; 元年 is 1
 
 /** The year a numeric date names, or undefined when it names none; NaN for an era year that does not exist. */
@@ -91,11 +93,12 @@ const DATE_RULES: readonly DateRule[] = [
   { pattern: /半年後/u, read: (_, today) => on(monthsLater(today, 6)) },
   // The start of next week: the next Monday (from Friday on, the coming one).
   { pattern: /(?<![先前])来?週明け/u, read: (_, today) => on(localDay(today, daysUntil("月", today))) },
-  // Days of the calendar that people call by name.
-  { pattern: /大晦日|大みそか|おおみそか|年内/u, read: (_, today) => on(monthDay(12, 31, today)) },
-  { pattern: /元日|元旦/u, read: (_, today) => on(monthDay(1, 1, today)) },
-  { pattern: /クリスマス・?イ[ブヴ]/u, read: (_, today) => on(monthDay(12, 24, today)) },
-  { pattern: /クリスマス/u, read: (_, today) => on(monthDay(12, 25, today)) },
+  // Days of the calendar that people call by name, as words of their own
+  // (クリスマスケーキ is a cake, not a day).
+  { pattern: named("大晦日|大みそか|おおみそか|年内"), read: (_, today) => on(monthDay(12, 31, today)) },
+  { pattern: named("元日|元旦"), read: (_, today) => on(monthDay(1, 1, today)) },
+  { pattern: named("クリスマス・?イ[ブヴ]"), read: (_, today) => on(monthDay(12, 24, today)) },
+  { pattern: named("クリスマス"), read: (_, today) => on(monthDay(12, 25, today)) },
   // Weeks run Monday to Sunday: 来週W is day W of the week after this one.
   { pattern: weekdayAfter("再来週", true), read: (m, today) => on(dayOfWeek(weekday(m), today, 2)) },
   { pattern: weekdayAfter("来週", true), read: (m, today) => on(dayOfWeek(weekday(m), today, 1)) },

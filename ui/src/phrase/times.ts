@@ -12,7 +12,7 @@ export interface TimeSpan {
 }
 
 // Longest first: 今夜 before 夜, 深夜 and 夜中 before 夜. 今朝, 今夜 and 今晩 also say "today".
-const PERIODS = ["今朝", "今夜", "今晩", "午前", "午後", "夕方", "深夜", "夜中", "朝", "昼", "晩", "夜"];
+const PERIODS = ["今朝", "今夜", "今晩", "午前", "午後", "夕方", "深夜", "夜中", "朝", "お昼", "昼", "晩", "夜"];
 const EVENING = ["午後", "夕方", "晩", "夜", "今夜", "今晩"];
 const NIGHT = ["深夜", "夜中"];
 
@@ -37,7 +37,7 @@ function periodHour(period: string | undefined, hour: number, amTwelveIsMidnight
   }
   if (hour < 1 || hour > 12) return undefined;
   if (EVENING.includes(period) && hour < 12) return today(hour + 12);
-  if (period === "昼") return today(hour <= 6 ? hour + 12 : hour);
+  if (period.endsWith("昼")) return today(hour <= 6 ? hour + 12 : hour);
   return today(amTwelveIsMidnight && period === "午前" && hour === 12 ? 0 : hour);
 }
 
