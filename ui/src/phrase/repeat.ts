@@ -1,7 +1,7 @@
 // Repeat words: 毎日, 毎朝, 平日, 毎週月・木, 隔週金曜, 毎月25日, 毎月末, 毎月第2火曜,
 // 毎年8月10日. They come out of the title, and the task repeats by the rule
 // they name; its due is the first day of the rule that is not past.
-import { onRuleDay, type RepeatRule, type RuleDay } from "../repeat/rule";
+import { onRuleDay, weekOrder, type RepeatRule, type RuleDay } from "../repeat/rule";
 import { WEEKDAYS, localDay } from "./calendar";
 import type { Phrase } from "./text";
 
@@ -55,8 +55,6 @@ function weekdayList(text: string, from: number): { days: number[]; end: number 
   return days.length ? { days, end } : undefined;
 }
 
-/** Monday first, as a week's days are listed. */
-const weekOrder = (w: number) => (w + 6) % 7;
 const weekly = (days: number[], interval = 1) =>
   rule("WEEKLY", { interval, byDay: [...days].sort((a, b) => weekOrder(a) - weekOrder(b)).map((weekday) => ({ weekday })) });
 

@@ -122,8 +122,8 @@ export function writeRule(rule: RepeatRule): string {
 }
 
 const WORKDAYS = [1, 2, 3, 4, 5];
-/** Monday first, as people list the days of a week. */
-const weekOrder = (w: number) => (w + 6) % 7;
+/** A weekday's place when Monday comes first, as people list the days of a week. */
+export const weekOrder = (w: number): number => (w + 6) % 7;
 
 function dayList(byDay: readonly RuleDay[]): string {
   return [...byDay].sort((a, b) => weekOrder(a.weekday) - weekOrder(b.weekday)).map((d) => WEEKDAYS[d.weekday]).join('・');

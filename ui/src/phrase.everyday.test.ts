@@ -1,8 +1,8 @@
-// Repeating phrases and the everyday forms of the third round: kanji
-// numerals, named months and years, day words in kana, 週明け, hours after a
-// time word, named calendar days, and words that only hold a day or time
-// word. Each is read the same as a task phrase and inside a memo, in time
-// zones with and without daylight saving.
+// Repeating phrases and more everyday forms: kanji numerals, named months
+// and years, day words in kana, 週明け, hours after a time word, named
+// calendar days, and words that only hold a day or time word. Each is read
+// the same as a task phrase and inside a memo, in time zones with and
+// without daylight saving.
 import { checkInZones, type Case, type DatedCase } from "./testing/task-rows";
 
 const WEEKDAYS_RULE = "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR";
