@@ -5,10 +5,9 @@ import datetime
 import json
 import unittest
 
-import yaml
-
 from fake_notifications import NotificationServer
 from program import Program
+from task_file import wait_stored_tasks
 
 INPUT = ".tasks-view .task-input input"
 
@@ -26,21 +25,10 @@ class Tasks(unittest.TestCase):
         p.find(".tasks-section.is-active .tasks-view", timeout=60)
         return p
 
-    def stored(self, p):
-        text = p.read("tasks.yaml")
-        return yaml.safe_load(text) if text else None
-
-    def wait_stored(self, p, check, what):
-        """Waits until tasks.yaml holds a list that passes `check`; answers that list."""
-        def look():
-            tasks = self.stored(p)
-            return (tasks,) if tasks is not None and check(tasks) else None
-        return p.wait(look, timeout=15, what=what)[0]
-
     def test_typed_phrase_toggle_delete_and_undo_reach_the_file(self):
         p = self.start()
         p.find(INPUT).type("明日15時 歯医者\ue007")
-        tasks = self.wait_stored(p, lambda t: len(t) == 1, "the new task in tasks.yaml")
+        tasks = wait_stored_tasks(p, lambda t: len(t) == 1, "the new task in tasks.yaml")
         tomorrow = (datetime.date.today() + datetime.timedelta(days=1)).isoformat()
         task = tasks[0]
         self.assertEqual({k: task[k] for k in ("title", "done", "due", "dueTime", "allDay", "order")},
@@ -50,11 +38,11 @@ class Tasks(unittest.TestCase):
         p.wait(lambda: p.find(INPUT).prop("value") == "", what="the input line cleared")
 
         p.find_xpath(row("歯医者") + "//button[@role='checkbox'][@aria-checked='false']").click()
-        self.wait_stored(p, lambda t: t[0]["done"] is True and t[0].get("doneAt", "").endswith("Z"),
+        wait_stored_tasks(p, lambda t: t[0]["done"] is True and t[0].get("doneAt", "").endswith("Z"),
                          "the task done, with doneAt")
         p.click(".done-toggle")
         p.find_xpath(row("歯医者") + "//button[@role='checkbox'][@aria-checked='true']").click()
-        self.wait_stored(p, lambda t: t[0]["done"] is False and "doneAt" not in t[0], "the task open again")
+        wait_stored_tasks(p, lambda t: t[0]["done"] is False and "doneAt" not in t[0], "the task open again")
 
         # The toast offers undo for 5 s only: delete, read the toast and undo with as few round
         # trips as a loaded machine allows. The row's buttons show while it holds focus.
@@ -62,9 +50,9 @@ class Tasks(unittest.TestCase):
                  "document.querySelector(\".task-row button[title='削除']\").click()")
         p.wait(lambda: p.script("return document.querySelector('.undo-toast .undo-text')?.textContent")
                == "「歯医者」を削除", what="the undo toast")
-        self.wait_stored(p, lambda t: t == [], "the task removed from the file")
+        wait_stored_tasks(p, lambda t: t == [], "the task removed from the file")
         p.click(".undo-toast button")
-        restored = self.wait_stored(p, lambda t: len(t) == 1, "the task back in the file")
+        restored = wait_stored_tasks(p, lambda t: len(t) == 1, "the task back in the file")
         self.assertEqual(restored[0], task)
         p.gone(".undo-toast")
 
@@ -76,7 +64,7 @@ class Tasks(unittest.TestCase):
             at = soon.replace(second=0, microsecond=0) + datetime.timedelta(minutes=1)
             day = "今日" if at.date() == datetime.date.today() else "明日"
             p.find(INPUT).type(f"{day}{at:%H:%M} 歯医者の予約\ue007")
-            self.wait_stored(p, lambda t: len(t) == 1 and t[0]["dueTime"] == f"{at:%H:%M}", "the timed task stored")
+            wait_stored_tasks(p, lambda t: len(t) == 1 and t[0]["dueTime"] == f"{at:%H:%M}", "the timed task stored")
             seconds = (at - datetime.datetime.now()).total_seconds()
             shown = p.wait(lambda: service.shown, timeout=seconds + 60, interval=0.5,
                            what="a notification on the session bus")

@@ -1,18 +1,10 @@
 // Everyday forms of dates and times, each read the same as a task phrase and
 // inside a memo, in time zones with and without daylight saving (New York
 // shifts at 02:00, Santiago at midnight, so a day there can start at 01:00).
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { at, expectBothPaths, type Row } from "./testing/task-rows";
-
-/** Zones, with the offset each has on 1 January 2025 at noon (to see that the switch took). */
-const ZONES: [string, number][] = [
-  ["Asia/Tokyo", -540],
-  ["America/New_York", 300],
-  ["America/Santiago", 180],
-];
+import { checkInZones, type Case, type DatedCase } from "./testing/task-rows";
 
 /** [input, parse result, memo result when it differs]. "Now" is Wednesday 9 July 2025, 10:00. */
-const CASES: [string, Row, Row?][] = [
+const CASES: Case[] = [
   // Weeks run Monday to Sunday: 来週W is day W of next week, 再来週W a week later.
   ["来週月曜 定例", ["定例", "2025-07-14", undefined, true]],
   ["来週水曜 定例", ["定例", "2025-07-16", undefined, true]],
@@ -66,8 +58,9 @@ const CASES: [string, Row, Row?][] = [
   ["来月 旅行", ["旅行", "2025-08-01", undefined, true]],
   ["今月中に 提出", ["提出", "2025-07-31", undefined, true]],
   ["今週中に 提出", ["提出", "2025-07-13", undefined, true]],
-  // Other months, or a span that does not end on a known day: no date.
-  ["3月末 決算", ["3月末 決算"]],
+  // A named month's end is that month's, this year's or, once passed, next year's.
+  ["3月末 決算", ["決算", "2026-03-31", undefined, true]],
+  // Past months, or a span that does not end on a known day: no date.
   ["先月末の 請求", ["先月末の 請求"]],
   ["再来月 旅行", ["再来月 旅行"]],
   ["来月中に 提出", ["来月中に 提出"]],
@@ -129,7 +122,7 @@ const CASES: [string, Row, Row?][] = [
 ];
 
 /** [now, input, parse result, memo result when it differs]: month lengths, weekends, midnight and daylight saving. */
-const DATED: [[number, number, number, number?, number?], string, Row, Row?][] = [
+const DATED: DatedCase[] = [
   [[2025, 1, 31], "1か月後 更新", ["更新", "2025-02-28", undefined, true]],
   [[2024, 1, 31], "1ヶ月後 更新", ["更新", "2024-02-29", undefined, true]],
   [[2025, 3, 31], "11カ月後 更新", ["更新", "2026-02-28", undefined, true]],
@@ -156,22 +149,4 @@ const DATED: [[number, number, number, number?, number?], string, Row, Row?][] =
   [[2025, 3, 8, 10], "週末 集合", ["集合", "2025-03-08", undefined, true]],
 ];
 
-describe.each(ZONES)("in %s", (zone, offset) => {
-  const before = process.env.TZ;
-  beforeAll(() => {
-    process.env.TZ = zone;
-    expect(new Date(2025, 0, 1, 12).getTimezoneOffset(), `time zone ${zone} in effect`).toBe(offset);
-  });
-  afterAll(() => {
-    if (before === undefined) delete process.env.TZ;
-    else process.env.TZ = before;
-  });
-
-  it.each(CASES)("%j", (input, row, memoRow) => {
-    expectBothPaths(input, at(2025, 7, 9, 10), row, memoRow);
-  });
-
-  it.each(DATED)("now %j: %j", (now, input, row, memoRow) => {
-    expectBothPaths(input, at(...now), row, memoRow);
-  });
-});
+checkInZones(CASES, DATED);

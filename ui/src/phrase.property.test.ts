@@ -5,6 +5,7 @@
 // names the seed and the text that reproduce it.
 import { describe, expect, it } from "vitest";
 import { describeDue, dueInstant, extractTasks, localDateString, parseTaskPhrase, type ParsedTask } from "./phrase";
+import { onRuleDay, readRule } from "./repeat/rule";
 
 /** mulberry32: small, fast and the same on every machine. */
 function generator(seed: number) {
@@ -32,6 +33,9 @@ const WORDS = [
   "再来週", "今週", "次の", "今度の", "週末", "月末", "来月", "今月", "先", "毎", "中", "後", "前", "間", "目",
   "週間", "か月", "ヶ月", "カ月", "ヵ月", "時間", "年", "令和", "元", "今朝", "今夜", "今晩",
   "〜", "~", "(", ")", "（", "）", "大工", "画家", "病", "のおやつ", "の休憩", "０", "９", "／",
+  "毎週", "隔週", "毎日", "毎朝", "毎晩", "平日", "毎年", "隔日", "第", "最終", "末", "と", "から",
+  "一", "二", "五", "十", "二十", "〇", "深夜", "夜中", "週明け", "半年", "来年", "きょう", "あした", "あす",
+  "大晦日", "元日", "クリスマス", "年内",
 ];
 const SPACES = [" ", "  ", "\t", "\n", "\r\n", "\u3000", "\u00a0", "\u2028", "\ufeff", "\u200a"];
 
@@ -69,13 +73,14 @@ function startOfDay(d: Date): Date {
  */
 function dueRange(text: string): [number, number] {
   if (/年|月後|[0-9０-９]{3}/u.test(text)) return [-Infinity, Infinity];
+  if (/今月|来月|月[0-9０-９]|月末/u.test(text)) return [-31, 2 * 366];
   return [/今週/u.test(text) ? -6 : 0, 2 * 366];
 }
 
 /** Problems with one parsed task; empty when it is well-formed. */
 function problems(task: ParsedTask, now: Date, fromMemo: boolean, text: string): string[] {
   const out: string[] = [];
-  const keys = Object.keys(task).filter((k) => !["title", "due", "dueTime", "allDay"].includes(k));
+  const keys = Object.keys(task).filter((k) => !["title", "due", "dueTime", "allDay", "repeat"].includes(k));
   if (keys.length) out.push(`unexpected fields ${keys}`);
   if (typeof task.title !== "string") out.push("title is not text");
   else {
@@ -93,6 +98,12 @@ function problems(task: ParsedTask, now: Date, fromMemo: boolean, text: string):
       const [earliest, latest] = dueRange(text);
       if (ahead < earliest || ahead > latest) out.push(`due ${task.due} is ${ahead} days from today`);
     }
+  }
+  if (task.repeat !== undefined) {
+    const rule = readRule(task.repeat);
+    if (!rule) out.push(`repeat ${task.repeat} does not read`);
+    else if (task.due === undefined) out.push("repeat without due");
+    else if (!onRuleDay(rule, new Date(`${task.due}T00:00`))) out.push(`due ${task.due} is no day of ${task.repeat}`);
   }
   if (task.dueTime !== undefined && !TIME.test(task.dueTime)) out.push(`dueTime ${task.dueTime} is not HH:MM`);
   if (task.dueTime !== undefined && task.due === undefined) out.push("dueTime without due");
@@ -137,7 +148,7 @@ describe("the phrase parser on random text", () => {
       expect(parseTaskPhrase(text, now), `${where}: a second call differs`).toEqual(task);
       expect(now.getTime(), `${where}: now was changed`).toBe(before);
       // Nothing that names a date or a time: nothing is due.
-      if (!/[0-9０-９今明あ来日月火水木金土朝昼夜夕正午週]/u.test(text)) expect(task.due, where).toBeUndefined();
+      if (!/[0-9０-９〇一二三四五六七八九十今明あき来日月火水木金土朝昼夜晩夕正午週隔毎平元大ク年]/u.test(text)) expect(task.due, where).toBeUndefined();
     }
   }, TIMEOUT);
 

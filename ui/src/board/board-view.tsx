@@ -33,7 +33,7 @@ const PANEL_MESSAGE_MS = 2200;
 
 function addTasks(tasks: ParsedTask[]) {
   for (const t of tasks) {
-    appStore.addTask(t.title, t.due, t.due ? { allDay: t.allDay, dueTime: t.dueTime } : undefined);
+    appStore.addTask(t.title, t.due, t.due ? { allDay: t.allDay, dueTime: t.dueTime, repeat: t.repeat } : undefined);
   }
 }
 

@@ -1,4 +1,5 @@
 // Tasks in a memo's text: its list lines, or when it has none its sentences.
+import { localDateString } from "./calendar";
 import { readPhrase, type ParsedTask } from "./parse";
 import { dropSuffix } from "./text";
 import { takeMemoClock } from "./times";
@@ -38,6 +39,11 @@ function listCandidates(lines: readonly string[]): string[] {
   return out;
 }
 
+function nextDate(due: string): string {
+  const [y, m, d] = due.split("-").map(Number);
+  return localDateString(new Date(y, m - 1, d + 1));
+}
+
 /** Tasks found in a memo, in order; a task equal to an earlier one in title, date and time is left out. */
 export function extractTasks(text: string, now: Date = new Date()): ParsedTask[] {
   return [...memoTasks(text, now)];
@@ -57,17 +63,20 @@ export function* memoTasks(text: string, now: Date = new Date()): Generator<Pars
   const seen = new Set<string>();
   for (const candidate of candidates) {
     const clock = takeMemoClock(candidate);
-    const { task: parsed, dateTime } = readPhrase(clock.rest, now, clock.time !== undefined);
+    const { task: parsed, dateTime } = readPhrase(clock.rest, now, clock.time !== undefined, clock.time);
     if (!parsed.title) continue;
     // A time only the parse found is dropped, its date of today stays; a
-    // time the date word names itself (今夜, 3時間後) belongs to the date.
-    const time = parsed.due ? (clock.time ?? dateTime) : undefined;
+    // time the date word names itself (今夜, 3時間後) belongs to the date,
+    // and so does the time of a repeat (毎朝).
+    const time = parsed.due ? (clock.time ?? (parsed.repeat ? parsed.dueTime : dateTime)) : undefined;
     const task: ParsedTask = { title: parsed.title };
-    if (parsed.due) task.due = parsed.due;
+    // An hour after midnight (深夜2時) is on the night after the date.
+    if (parsed.due) task.due = clock.nextDay && !parsed.repeat ? nextDate(parsed.due) : parsed.due;
     if (time) task.dueTime = time;
     task.allDay = !time;
+    if (parsed.repeat) task.repeat = parsed.repeat;
 
-    const key = `${task.title}|${task.due ?? ""}|${task.dueTime ?? ""}`;
+    const key = `${task.title}|${task.due ?? ""}|${task.dueTime ?? ""}|${task.repeat ?? ""}`;
     if (seen.has(key)) continue;
     seen.add(key);
     yield task;

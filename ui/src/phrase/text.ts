@@ -1,12 +1,13 @@
 // The text being taken apart. Patterns read numbers written with full-width
 // digits, slash or colon (as Japanese input methods often type them) as their
-// ASCII forms, but a title keeps what the user typed. Every one of those
-// characters maps to a single ASCII one, so the text and its ASCII twin share
-// their positions and are cut in step.
+// ASCII forms, and kanji numbers where they are numbers (numerals.ts), but a
+// title keeps what the user typed: the two texts are cut in step.
 //
 // JavaScript's `\s` and `trim()` cover exactly the white-space set the
 // document uses (U+0009–U+000D, U+0020, U+00A0, U+1680, U+2000–U+200A,
 // U+2028, U+2029, U+202F, U+205F, U+3000, U+FEFF).
+
+import { readNumerals } from "./numerals";
 
 const FULL_WIDTH_OFFSET = 0xfee0; // "０" U+FF10 − "0" U+0030, likewise "／" and "："
 
@@ -24,20 +25,37 @@ export function asciiDigits(text: string): string {
   return asciiForms(text, /[０-９]/gu);
 }
 
-/** A text as typed (`raw`) and as patterns read it (`read`), cut in step. */
+/**
+ * A text as typed (`raw`) and as patterns read it (`read`), cut in step.
+ * Positions are those of `read`; a kanji number may read longer or shorter
+ * than it is written, so cuts go through the map back to the typed text.
+ */
 export class Phrase {
   raw: string;
   read: string;
+  private at: number[] | null;
 
-  constructor(raw: string) {
+  /** `digitsOnly`: full-width slash and colon stay as typed. */
+  constructor(raw: string, digitsOnly = false) {
+    const form = readNumerals(raw);
     this.raw = raw;
-    this.read = asciiNumbers(raw);
+    this.read = digitsOnly ? asciiDigits(form.read) : asciiNumbers(form.read);
+    this.at = form.at;
   }
 
   cut(start: number, end: number): void {
-    const same = this.read === this.raw;
-    this.raw = cutOut(this.raw, start, end);
-    this.read = same ? this.raw : cutOut(this.read, start, end);
+    const at = this.at;
+    this.read = cutOut(this.read, start, end);
+    if (!at) {
+      this.raw = cutOut(this.raw, start, end);
+      return;
+    }
+    const [from, to] = [at[start], at[end]];
+    this.raw = cutOut(this.raw, from, to);
+    const shift = to - from;
+    const kept = at.slice(0, start);
+    for (let i = end; i < at.length; i++) kept.push(at[i] - shift);
+    this.at = kept;
   }
 }
 

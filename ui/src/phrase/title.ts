@@ -9,11 +9,12 @@ const PARTICLES = ["までに", "まで", "に"];
  * date stood.
  */
 export function dropJoiningNo(phrase: Phrase, at: number): void {
-  if (phrase.raw[at] !== "の") return;
+  const text = phrase.read;
+  if (text[at] !== "の") return;
   const next = at + 1;
-  const particle = PARTICLES.find((p) => phrase.raw.startsWith(p, next));
+  const particle = PARTICLES.find((p) => text.startsWith(p, next));
   if (particle) phrase.cut(at, next + particle.length);
-  else if (next === phrase.raw.length || /\s/u.test(phrase.raw[next])) phrase.cut(at, next);
+  else if (next === text.length || /\s/u.test(text[next])) phrase.cut(at, next);
 }
 
 /** One particle at most goes at each end, and white-space runs become one space. */

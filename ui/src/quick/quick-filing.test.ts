@@ -23,6 +23,11 @@ describe('filing as a task', () => {
     ],
     ['date only', '来週金曜 資料提出', { title: '資料提出', done: false, due: '2025-07-18', allDay: true }],
     ['no date', '  牛乳を買う  ', { title: '牛乳を買う', done: false }],
+    [
+      'a repeat',
+      '毎週木曜 7時 燃えるゴミ',
+      { title: '燃えるゴミ', done: false, due: '2025-07-10', dueTime: '07:00', allDay: false, repeat: 'FREQ=WEEKLY;BYDAY=TH' },
+    ],
   ])('%s', async (_what, text, fields) => {
     const fake = start({ tasks: [{ id: 'a', title: 'old', done: false, order: 4 }] });
     expect(await fileAsTask(text, deps)).toBeNull();

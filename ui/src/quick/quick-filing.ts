@@ -46,6 +46,7 @@ export function newTask(parsed: ParsedTask, id: string, order: number): Record<s
     task.due = parsed.due;
     if (parsed.dueTime !== undefined) task.dueTime = parsed.dueTime;
     task.allDay = parsed.dueTime === undefined;
+    if (parsed.repeat !== undefined) task.repeat = parsed.repeat;
   }
   task.order = order;
   return task;

@@ -4,6 +4,7 @@
 import { useEffect, useLayoutEffect, useMemo, useRef } from 'preact/hooks';
 import { onQuickOpen } from '../bridge/events';
 import { describeDue, parseTaskPhrase } from '../phrase';
+import { repeatLabel } from '../repeat/rule';
 import { createQuickEntry, type QuickEntry, type QuickState, type QuickTarget } from './quick-entry';
 import { useSelector } from '../store/use-store';
 import './quick.css';
@@ -21,7 +22,9 @@ export function duePreview(target: QuickTarget, text: string, now: Date = new Da
   if (target !== 'task') return null;
   const parsed = parseTaskPhrase(text, now);
   if (parsed.due === undefined) return null;
-  return `期限: ${describeDue(parsed.due, now, parsed.dueTime, parsed.dueTime === undefined).label}`;
+  const label = `期限: ${describeDue(parsed.due, now, parsed.dueTime, parsed.dueTime === undefined).label}`;
+  const repeat = repeatLabel(parsed.repeat);
+  return repeat ? `${label} ↻ ${repeat}` : label;
 }
 
 /** The flash, else the error, else the due preview or the hint. The flash and

@@ -31,6 +31,7 @@ import * as sessionOps from './session-ops';
 import { buildStartupState } from './startup-load';
 import { holdsChangesHere, rememberList, taskBase } from './task-base';
 import * as taskOps from './task-ops';
+import { afterRules, tickTask } from './task-repeat';
 
 /** A page is written this long after its last change, every other document after DOCUMENT_DELAY_MS. */
 export const PAGE_DELAY_MS = 500;
@@ -550,7 +551,7 @@ export function createAppStore(): AppStore {
     switchFolder: (id) => void applyMemos(memoOps.switchFolder(get(), id)),
 
     addTask: (title, due, options) => applyTasks(taskOps.addTask(get().tasks, crypto.randomUUID(), title, due, options)),
-    toggleTask: (id) => applyTasks(taskOps.toggleTask(get().tasks, id, new Date().toISOString())),
+    toggleTask: (id) => afterRules(get().tasks, id, () => applyTasks(tickTask(get().tasks, id, new Date()))),
     updateTask: (id, partial) => applyTasks(taskOps.updateTask(get().tasks, id, partial)),
     reorderTasks: (fromId, toId) => applyTasks(taskOps.reorderTasks(get().tasks, fromId, toId)),
 

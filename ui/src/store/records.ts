@@ -43,6 +43,11 @@ export interface Task {
   allDay?: boolean;
   order: number;
   priority?: 'high';
+  /**
+   * An RFC 5545 recurrence rule (FREQ=WEEKLY;BYDAY=MO,TH). Kept as written
+   * whatever it holds; a rule this program does not file counts as no repeat.
+   */
+  repeat?: string;
 }
 
 export interface AiLine {

@@ -6,6 +6,8 @@ import type { Task } from './records';
 export interface DueOptions {
   dueTime?: string;
   allDay?: boolean;
+  /** An RFC 5545 recurrence rule; set only with a due date. */
+  repeat?: string;
 }
 
 /** A task without a numeric `order` sorts and counts as 0. */
@@ -27,21 +29,45 @@ export function addTask(tasks: Task[], id: string, title: string, due?: string, 
     due,
     dueTime: options.dueTime,
     allDay: options.allDay,
+    repeat: due === undefined ? undefined : options.repeat,
     order,
   });
   return [...tasks, task];
 }
 
-export function toggleTask(tasks: Task[], id: string, nowIso: string): Task[] | null {
-  if (!tasks.some((t) => t.id === id)) return null;
-  return tasks.map((t) => {
-    if (t.id !== id) return t;
-    if (t.done) {
-      const { doneAt: _dropped, ...open } = t;
-      return { ...open, done: false };
-    }
-    return { ...t, done: true, doneAt: nowIso };
-  });
+/**
+ * What ticking a repeating task files: the due of its next occurrence, or
+ * undefined when the task does not repeat (or its rule has ended).
+ */
+export type NextDue = (task: Task) => string | undefined;
+
+/**
+ * Flips `done`. Ticking a repeating task also files its next occurrence
+ * (same title, time, priority and rule) at the end of the list, under the
+ * id `nextId` gives, unless a task with that id is already there; unticking
+ * it takes that task away again while it is still open.
+ */
+export function toggleTask(
+  tasks: Task[],
+  id: string,
+  nowIso: string,
+  nextDue: NextDue = () => undefined,
+  nextId: (id: string) => string = () => '',
+): Task[] | null {
+  const task = tasks.find((t) => t.id === id);
+  if (!task) return null;
+  if (task.done) {
+    const { doneAt: _dropped, ...open } = task;
+    const filed = task.repeat === undefined ? undefined : nextId(task.id);
+    return tasks.filter((t) => !(t.id === filed && !t.done)).map((t) => (t === task ? { ...open, done: false } : t));
+  }
+  const list = tasks.map((t) => (t === task ? { ...t, done: true, doneAt: nowIso } : t));
+  const due = nextDue(task);
+  const filedId = due === undefined ? '' : nextId(task.id);
+  if (due === undefined || !filedId || tasks.some((t) => t.id === filedId)) return list;
+  const order = tasks.reduce((max, t) => Math.max(max, orderOf(t)), 0) + 1;
+  const { doneAt: _none, ...fields } = task;
+  return [...list, { ...fields, id: filedId, done: false, due, order }];
 }
 
 /** Merges the given keys; a key given without a value is removed. */

@@ -1,6 +1,6 @@
 // The due chips, the due button with "解除", and the due panel under them.
 import type { ParsedTask } from '../phrase';
-import { clearPick, dueButtonLabel, pickChip, pickFromButton, shownDue, type Pick } from './due-pick';
+import { clearPick, dueButtonLabel, pickChip, pickFromButton, repeatChoices, shownDue, shownRepeat, type Pick } from './due-pick';
 import { chipDates, dayAfter } from './task-dates';
 import { onEscape } from '../frame/escape-key';
 
@@ -52,6 +52,7 @@ export function DueBar({ parse, pick, panelOpen, now, onPick, onPanel }: Props) 
 }
 
 interface PanelProps {
+  parse: ParsedTask;
   pick: Pick;
   now: Date;
   onPick(pick: Pick): void;
@@ -59,8 +60,9 @@ interface PanelProps {
   onClose(): void;
 }
 
-export function DuePanel({ pick, now, onPick, onClose }: PanelProps) {
+export function DuePanel({ parse, pick, now, onPick, onClose }: PanelProps) {
   const today = dayAfter(now, 0);
+  const repeat = shownRepeat(parse, pick) ?? '';
   return (
     <div
       class="due-panel"
@@ -107,6 +109,19 @@ export function DuePanel({ pick, now, onPick, onClose }: PanelProps) {
           />
         </label>
       )}
+      <label>
+        繰り返し
+        <select
+          value={repeat}
+          onChange={(e) => onPick({ ...pick, repeat: e.currentTarget.value || null })}
+        >
+          {repeatChoices(pick.date ?? today, repeat || undefined).map((c) => (
+            <option key={c.value} value={c.value}>
+              {c.label}
+            </option>
+          ))}
+        </select>
+      </label>
     </div>
   );
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { parseTaskPhrase } from '../phrase';
-import { dueButtonLabel, NO_PICK, pickChip, pickFromButton, taskFromInput, type Pick } from './due-pick';
+import { dueButtonLabel, NO_PICK, pickChip, pickFromButton, repeatChoices, taskFromInput, type Pick } from './due-pick';
 import { chipDates, weekend } from './task-dates';
 
 // Wednesday 9 July 2025, 10:00 local time.
@@ -23,6 +23,14 @@ describe('adding from the input line', () => {
     ['no due at all', '牛乳を買う', NO_PICK, { title: '牛乳を買う' }],
     ['an empty title', '明日', NO_PICK, null],
     ['white space only', '　 ', picked('2025-07-09'), null],
+    ['a repeat the phrase names', '毎週木曜 ゴミ', NO_PICK,
+      { title: 'ゴミ', due: '2025-07-10', options: { allDay: true, repeat: 'FREQ=WEEKLY;BYDAY=TH' } }],
+    ['a repeat chosen in the panel', '会議', { ...picked('2025-07-11'), repeat: 'FREQ=WEEKLY;INTERVAL=2;BYDAY=FR' },
+      { title: '会議', due: '2025-07-11', options: { allDay: true, repeat: 'FREQ=WEEKLY;INTERVAL=2;BYDAY=FR' } }],
+    ['the panel changes the phrase\'s repeat', '毎週木曜 ゴミ', { ...picked('2025-07-10'), repeat: 'FREQ=DAILY' },
+      { title: 'ゴミ', due: '2025-07-10', options: { allDay: true, repeat: 'FREQ=DAILY' } }],
+    ['the panel removes the phrase\'s repeat', '毎週木曜 ゴミ', { ...picked('2025-07-10'), repeat: null },
+      { title: 'ゴミ', due: '2025-07-10', options: { allDay: true } }],
   ])('%s', (_, text, pick, expected) => {
     expect(taskFromInput(text, pick, NOW)).toEqual(expected);
   });
@@ -37,6 +45,8 @@ describe('the due button', () => {
     ['会議', picked('2025-07-09', '18:30'), '7/9 18:30'],
     ['15時 会議', picked('2025-07-12', '18:30'), '7/12 15:00'],
     ['15時 会議', picked('2025-07-12'), '7/12 15:00'],
+    ['毎週月・木 ジム', NO_PICK, '7/10 全日 ↻ 毎週 月・木'],
+    ['毎週木曜 ゴミ', { ...picked('2025-07-10'), repeat: null }, '7/10 全日'],
   ])('reads %j with %j as %j', (text, pick, label) => {
     expect(dueButtonLabel(parseTaskPhrase(text, NOW), pick)).toBe(label);
   });
@@ -70,5 +80,21 @@ describe('chips', () => {
   ])('on %s', (_, now, dates) => {
     expect(chipDates(now).map((c) => c.date)).toEqual(dates);
     expect(weekend(now)).toBe(dates[2]);
+  });
+});
+
+describe('the repeat choices of the due panel', () => {
+  it('offers the days of the picked date, and a rule the phrase named that is none of them', () => {
+    expect(repeatChoices('2025-07-31').map((c) => [c.label, c.value])).toEqual([
+      ['しない', ''],
+      ['毎日', 'FREQ=DAILY'],
+      ['平日', 'FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR'],
+      ['毎週 木', 'FREQ=WEEKLY;BYDAY=TH'],
+      ['隔週 木', 'FREQ=WEEKLY;INTERVAL=2;BYDAY=TH'],
+      ['毎月31日', 'FREQ=MONTHLY;BYMONTHDAY=31'],
+      ['毎年 7月31日', 'FREQ=YEARLY;BYMONTH=7;BYMONTHDAY=31'],
+    ]);
+    expect(repeatChoices('2025-07-10', 'FREQ=WEEKLY;BYDAY=MO,TH').at(-1)).toEqual({ value: 'FREQ=WEEKLY;BYDAY=MO,TH', label: '毎週 月・木' });
+    expect(repeatChoices('2025-07-10', 'FREQ=WEEKLY;BYDAY=TH')).toHaveLength(7);
   });
 });

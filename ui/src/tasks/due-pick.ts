@@ -1,6 +1,7 @@
 // The due date the user is about to give a new task: what the input line
 // reads (the live parse) combined with a date picked by chip or panel.
 import { parseTaskPhrase, type ParsedTask } from '../phrase';
+import { DAY_CODES, describeRule, readRule, repeatLabel } from '../repeat/rule';
 import { dayAfter } from './task-dates';
 
 export interface Pick {
@@ -9,6 +10,8 @@ export interface Pick {
   allDay: boolean;
   /** HH:MM shown in the panel's time field. */
   time: string;
+  /** The repeat chosen in the panel: a rule, null for none, absent to follow what the phrase says. */
+  repeat?: string | null;
 }
 
 export const NO_PICK: Pick = { date: null, allDay: true, time: '09:00' };
@@ -25,11 +28,17 @@ export function dueButtonLabel(parse: ParsedTask, pick: Pick): string {
   const { due, dueTime } = shownDue(parse, pick);
   if (due === undefined) return '詳細を設定';
   const [, month, day] = due.split('-').map(Number);
-  return `${month}/${day} ${dueTime ?? '全日'}`;
+  const repeat = repeatLabel(shownRepeat(parse, pick));
+  return `${month}/${day} ${dueTime ?? '全日'}${repeat ? ` ↻ ${repeat}` : ''}`;
 }
 
-/** No date picked, all-day; the time field keeps the time last set in it. */
-export const clearPick = (pick: Pick): Pick => ({ ...pick, date: null, allDay: true });
+/** No date picked, all-day, the repeat as the phrase says; the time field keeps the time last set in it. */
+export const clearPick = (pick: Pick): Pick => ({ ...pick, date: null, allDay: true, repeat: undefined });
+
+/** The repeat the new task gets, given that it has a due: the panel's choice, else the phrase's. */
+export function shownRepeat(parse: ParsedTask, pick: Pick): string | undefined {
+  return pick.repeat === undefined ? parse.repeat : (pick.repeat ?? undefined);
+}
 
 /** A chip click: picking the picked date again clears the pick. */
 export function pickChip(pick: Pick, date: string): Pick {
@@ -46,7 +55,7 @@ export function pickFromButton(pick: Pick, parse: ParsedTask, now: Date): Pick {
 export interface NewTask {
   title: string;
   due?: string;
-  options?: { allDay: boolean; dueTime?: string };
+  options?: { allDay: boolean; dueTime?: string; repeat?: string };
 }
 
 /** The arguments of `addTask` for Enter in the input line, or null when the title is empty. */
@@ -55,5 +64,36 @@ export function taskFromInput(text: string, pick: Pick, now: Date): NewTask | nu
   if (!parse.title) return null;
   const { due, dueTime } = shownDue(parse, pick);
   if (due === undefined) return { title: parse.title };
-  return { title: parse.title, due, options: dueTime === undefined ? { allDay: true } : { allDay: false, dueTime } };
+  const options: NonNullable<NewTask['options']> = dueTime === undefined ? { allDay: true } : { allDay: false, dueTime };
+  const repeat = shownRepeat(parse, pick);
+  if (repeat !== undefined) options.repeat = repeat;
+  return { title: parse.title, due, options };
+}
+
+export interface RepeatChoice {
+  /** The rule, or '' for none. */
+  value: string;
+  label: string;
+}
+
+/**
+ * What the panel offers to repeat a task due on `date` (YYYY-MM-DD) by: none,
+ * every day, weekdays, that weekday every week or every other week, that
+ * day every month and every year; and `current` when it is none of those.
+ */
+export function repeatChoices(date: string, current?: string): RepeatChoice[] {
+  const [y, m, d] = date.split('-').map(Number);
+  const code = DAY_CODES[new Date(y, m - 1, d).getDay()];
+  const rules = [
+    'FREQ=DAILY',
+    'FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR',
+    `FREQ=WEEKLY;BYDAY=${code}`,
+    `FREQ=WEEKLY;INTERVAL=2;BYDAY=${code}`,
+    `FREQ=MONTHLY;BYMONTHDAY=${d}`,
+    `FREQ=YEARLY;BYMONTH=${m};BYMONTHDAY=${d}`,
+  ];
+  const choices = [{ value: '', label: 'しない' }, ...rules.map((value) => ({ value, label: repeatLabel(value)! }))];
+  const rule = current === undefined ? null : readRule(current);
+  if (rule && !rules.includes(current!)) choices.push({ value: current!, label: describeRule(rule) });
+  return choices;
 }

@@ -1,5 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Task } from '../store/records';
+import { loadRuleLibrary } from '../repeat/next';
+import { tickTask } from '../store/task-repeat';
 import { createReminders, planReminders, REMINDER_LIMIT_MS, type Notifier } from './reminders';
 
 // Wednesday 9 July 2025, 10:00 local time.
@@ -82,6 +84,20 @@ describe('running reminders', () => {
       void reminders.run();
       expect(notifier.asked, answer).toBe(answer === 'default' ? 2 : 1);
     }
+  });
+
+  it('follows a repeating task to its next occurrence once this one is ticked', async () => {
+    await loadRuleLibrary();
+    let tasks: Task[] = [task('燃えるゴミ', { due: '2025-07-10', dueTime: '07:30', allDay: false, repeat: 'FREQ=WEEKLY;BYDAY=TH' })];
+    const { notifier, shown } = fakeNotifier('granted');
+    const reminders = createReminders(() => tasks, () => notifier);
+    await reminders.run();
+    // Ticked the evening before: the reminder moves on to the Thursday after.
+    await vi.advanceTimersByTimeAsync(10 * HOUR);
+    tasks = tickTask(tasks, '燃えるゴミ', new Date(Date.now()))!;
+    await reminders.run();
+    await vi.advanceTimersByTimeAsync(8 * DAY);
+    expect(shown).toEqual([['タスクの時間です', '燃えるゴミ', new Date(2025, 6, 17, 7, 30).getTime()]]);
   });
 
   it('does nothing without a notification facility', async () => {

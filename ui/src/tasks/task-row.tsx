@@ -4,6 +4,7 @@
 import { Component } from 'preact';
 import { useLayoutEffect, useRef } from 'preact/hooks';
 import { describeDue } from '../phrase';
+import { repeatLabel } from '../repeat/rule';
 import type { Task } from '../store/records';
 import { isOverdue } from './task-groups';
 
@@ -78,6 +79,7 @@ export class TaskRow extends Component<Props> {
     const now = new Date(minute * 60_000);
     const overdue = !task.done && isOverdue(task, now);
     const high = task.priority === 'high';
+    const repeat = repeatLabel(task.repeat);
     return (
       <li
         class={`task-row${task.done ? ' done' : ''}`}
@@ -117,6 +119,12 @@ export class TaskRow extends Component<Props> {
             <span class={overdue ? 'due over' : 'due'}>
               期限: {describeDue(task.due, now, task.dueTime, task.allDay !== false).label}
               {overdue ? ' (超過)' : ''}
+              {repeat !== null && (
+                <span class="repeat" title={`繰り返し: ${repeat}`}>
+                  <span aria-hidden="true"> ↻ </span>
+                  {repeat}
+                </span>
+              )}
             </span>
           )}
         </div>

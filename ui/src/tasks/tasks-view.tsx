@@ -2,10 +2,11 @@
 // (flat and orderable, or grouped by due), the done section, sort by due and
 // the undo toast. Task data lives in the store; this view only holds what
 // the user is in the middle of doing.
-import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { parseTaskPhrase } from '../phrase';
 import { appStore, useApp } from '../store/app';
 import type { Task } from '../store/records';
+import { preloadRulesFor } from '../store/task-repeat';
 import { useReveal } from '../search/reveal';
 import { runReminders } from './app-reminders';
 import { DueBar, DuePanel } from './due-bar';
@@ -79,6 +80,8 @@ export function TasksView() {
 
   // The view's creation, and from then on every change of the list, schedules the reminders afresh.
   useLayoutEffect(runReminders, []);
+  // A list with a repeating task loads the rule library now, so its tick files the next one at once.
+  useEffect(() => preloadRulesFor(tasks), [tasks]);
 
   const { open, done } = useMemo(() => splitTasks(tasks), [tasks]);
   const minute = useViewMinute(open);
@@ -151,6 +154,7 @@ export function TasksView() {
       <DueBar parse={parse} pick={pick} panelOpen={panelOpen} now={now} onPick={setPick} onPanel={setPanelOpen} />
       {panelOpen && (
         <DuePanel
+          parse={parse}
           pick={pick}
           now={now}
           onPick={setPick}
