@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  # build
-  cmake ninja-build g++ pkg-config
+  # build (ccache: a rebuild of an unchanged file in any checkout is a cache hit)
+  cmake ninja-build g++ pkg-config ccache
   # back end
   nlohmann-json3-dev libyaml-cpp-dev libbrotli-dev libcurl4-openssl-dev libsecret-1-dev libidn2-dev libicu-dev
   # desktop shell
