@@ -1,6 +1,7 @@
-// The recovery commands (recovery_files.h): save_recovery {id, content}
-// answers the file name, load_recovery answers [{file, id, content}],
-// discard_recovery {file} answers null. The folder is `stateDir` + "/recovery".
+// The recovery commands (recovery_files.h): save_recovery {id, content} and
+// save_task_recovery {tasks, base} answer the file name, load_recovery
+// answers [{file, id, content} or {file, tasks, base}], discard_recovery
+// {file} answers null. The folder is `stateDir` + "/recovery".
 #pragma once
 #include <filesystem>
 #include <functional>

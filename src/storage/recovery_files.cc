@@ -12,9 +12,11 @@
 #include "core/atomic_file.h"
 #include "core/command_error.h"
 #include "core/utf8.h"
+#include "storage/document_file.h"
 #include "storage/file_ops.h"
 #include "storage/memo_pages.h"
 #include "storage/trash.h"
+#include "storage/yaml_document.h"
 
 namespace ts {
 namespace fs = std::filesystem;
@@ -30,57 +32,79 @@ std::string stamp() {
     return text;
 }
 
-// The page id of "board-{id}-{stamp}.md" or "board-{id}-{stamp}-{n}.md".
-std::optional<std::uint32_t> recoveryPageId(const std::string& name) {
-    if (name.find('/') != std::string::npos || name.size() < 4 || name.rfind(".md") != name.size() - 3) return std::nullopt;
-    const std::size_t dash = name.find('-', 6);
-    if (name.rfind("board-", 0) != 0 || dash == std::string::npos) return std::nullopt;
-    const auto id = pageIdFromFileName(name.substr(0, dash) + ".md");
-    if (!id) return std::nullopt;
-    const std::string rest = name.substr(dash + 1, name.size() - 3 - dash - 1);
-    if (rest.size() < 15 || !std::all_of(rest.begin(), rest.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; }))
-        return std::nullopt;
-    return id;
+struct RecoveryName {
+    std::optional<std::uint32_t> page;  // nothing: the task list
+    std::string stamp;                  // "20261217-101500" or "20261217-101500-2"
+};
+
+bool isStamp(const std::string& text) {
+    return text.size() >= 15 && std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
+}
+
+// "board-{id}-{stamp}.md" or "tasks-{stamp}.yaml"; nothing for any other name.
+std::optional<RecoveryName> parseName(const std::string& name) {
+    if (name.find('/') != std::string::npos) return std::nullopt;
+    const auto endsWith = [&](const std::string& tail) {
+        return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (name.rfind("tasks-", 0) == 0 && endsWith(".yaml")) {
+        std::string s = name.substr(6, name.size() - 6 - 5);
+        if (isStamp(s)) return RecoveryName{std::nullopt, s};
+    } else if (name.rfind("board-", 0) == 0 && endsWith(".md")) {
+        const std::size_t dash = name.find('-', 6);
+        if (dash == std::string::npos) return std::nullopt;
+        const auto id = pageIdFromFileName(name.substr(0, dash) + ".md");
+        std::string s = name.substr(dash + 1, name.size() - 3 - dash - 1);
+        if (id && isStamp(s)) return RecoveryName{id, s};
+    }
+    return std::nullopt;
+}
+
+std::string saveNew(const fs::path& dir, const std::string& stem, const std::string& ext, const std::string& bytes) {
+    createDirectories(dir);
+    const std::string first = stem + "-" + stamp();
+    const fs::path file = firstFreeName(dir, first + ext, [&](unsigned long long n) { return first + "-" + std::to_string(n) + ext; });
+    writeFileAtomic(file, bytes);
+    return file.filename().string();
 }
 
 }  // namespace
 
-std::string saveRecoveryFile(const fs::path& dir, std::uint32_t id, const std::string& content) {
-    createDirectories(dir);
-    const std::string first = "board-" + std::to_string(id) + "-" + stamp();
-    const fs::path file = firstFreeName(dir, first + ".md", [&](unsigned long long n) { return first + "-" + std::to_string(n) + ".md"; });
-    writeFileAtomic(file, content);
-    return file.filename().string();
+std::string saveRecoveryPage(const fs::path& dir, std::uint32_t id, const std::string& content) {
+    return saveNew(dir, "board-" + std::to_string(id), ".md", content);
+}
+
+std::string saveRecoveryTasks(const fs::path& dir, const Json& tasks, const Json& base) {
+    return saveNew(dir, "tasks", ".yaml", toYaml(Json{{"base", base}, {"tasks", tasks}}));
 }
 
 Json loadRecoveryFiles(const fs::path& dir) {
     Json out = Json::array();
     if (!pathExists(dir)) return out;
-    std::vector<std::string> names;
+    std::vector<std::pair<RecoveryName, std::string>> found;
     for (const DirEntry& entry : listFolder(dir))
-        if (entry.regularFile && recoveryPageId(entry.name)) names.push_back(entry.name);
-    // The stamp after the id (and the number of a second file in the same
-    // second) orders them by time.
-    const auto stampOf = [](const std::string& name) {
-        const std::size_t dash = name.find('-', 6);
-        return name.substr(dash, name.size() - 3 - dash);
-    };
-    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) { return stampOf(a) < stampOf(b); });
-    for (const std::string& name : names) {
-        std::string content;
+        if (const auto parsed = parseName(entry.name); parsed && entry.regularFile) found.emplace_back(*parsed, entry.name);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first.stamp < b.first.stamp; });
+    for (const auto& [name, file] : found) {
         try {
-            content = readFile(dir / name);
+            if (name.page) {
+                std::string content = readFile(dir / file);
+                if (!isValidUtf8(content)) continue;
+                out.push_back({{"file", file}, {"id", *name.page}, {"content", std::move(content)}});
+            } else {
+                const Json saved = loadYamlDocument(dir / file, nullptr);
+                if (!saved.is_object() || !saved.contains("tasks")) continue;
+                out.push_back({{"file", file}, {"tasks", saved["tasks"]}, {"base", saved.value("base", Json::array())}});
+            }
         } catch (const CommandError&) {
-            continue;
+            // Unreadable: left where it is.
         }
-        if (!isValidUtf8(content)) continue;
-        out.push_back({{"file", name}, {"id", *recoveryPageId(name)}, {"content", std::move(content)}});
     }
     return out;
 }
 
 void discardRecoveryFile(const fs::path& dir, const std::string& name) {
-    if (!recoveryPageId(name)) throw CommandError(kNotRecoveryName);
+    if (!parseName(name)) throw CommandError(kNotRecoveryName);
     const fs::path file = dir / name;
     if (::unlink(file.c_str()) != 0 && errno != ENOENT) throwOsError(errno);
 }

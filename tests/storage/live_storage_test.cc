@@ -183,11 +183,18 @@ TEST(RecoveryCommands, KeepTextOutsideTheDataFolderUntilItIsTakenBack) {
     writeBytes(temp / "state/recovery/notes.txt", "not ours");
     EXPECT_EQ(call("load_recovery"), Json::parse(R"([{"file": )" + first.dump() + R"(, "id": 7, "content": "一行目\r\n二行目"},
                                                     {"file": )" + second.dump() + R"(, "id": 7, "content": "later"}])"));
-    for (const char* name : {"notes.txt", "../board-7-20261217-000000.md", "board-7.md"})
+    for (const char* name : {"notes.txt", "../board-7-20261217-000000.md", "board-7.md", "tasks.yaml", "tasks-x.yaml"})
         EXPECT_EQ(call("discard_recovery", {{"file", name}}), "error: 復元ファイルの名前ではありません") << name;
     EXPECT_EQ(call("discard_recovery", {{"file", first}}), nullptr);
     EXPECT_EQ(call("discard_recovery", {{"file", first}}), nullptr);
     EXPECT_EQ(namesIn(temp / "state/recovery"), (std::set<std::string>{second.get<std::string>(), "notes.txt"}));
+
+    // The task list keeps what the file held beside it, for a merge at the next start.
+    const Json tasks = call("save_task_recovery", {{"tasks", {{{"id", "a"}, {"title", "牛乳"}}}}, {"base", Json::array()}});
+    ASSERT_TRUE(tasks.is_string()) << tasks;
+    EXPECT_EQ(call("load_recovery").back(),
+              Json::parse(R"({"file": )" + tasks.dump() + R"(, "tasks": [{"id": "a", "title": "牛乳"}], "base": []})"));
+    EXPECT_EQ(call("discard_recovery", {{"file", tasks}}), nullptr);
 }
 
 TEST(TaskConflictCopies, AddTheMissingTasksThenGoToTheTrash) {

@@ -74,8 +74,15 @@ export interface RecoveredPage {
   id: number;
   content: string;
 }
+/** The task list as it was here, and the list the file held as far as this window knew. */
+export interface RecoveredTasks {
+  file: string;
+  tasks: unknown;
+  base: unknown;
+}
 export const saveRecovery = (id: number, content: string) => invoke<string>('save_recovery', { id, content });
-export const loadRecovery = () => invoke<RecoveredPage[]>('load_recovery');
+export const saveTaskRecovery = (tasks: unknown, base: unknown) => invoke<string>('save_task_recovery', { tasks, base });
+export const loadRecovery = () => invoke<Array<RecoveredPage | RecoveredTasks>>('load_recovery');
 export const discardRecovery = (file: string) => invoke<null>('discard_recovery', { file });
 export const getDataDir = () => invoke<string>('get_data_dir');
 

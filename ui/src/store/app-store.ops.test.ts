@@ -97,6 +97,30 @@ describe('delayed saves', () => {
     expect((next.fake.docs.memoIndex as { memos: Array<{ name: string }> }).memos.map((m) => m.name)).toEqual(['m1', 'm1 (復元)']);
   });
 
+  it('keeps task changes that cannot be saved at quit, and merges them with the file at the next start', async () => {
+    const milk = { id: 'a', title: '牛乳', done: false, order: 1 };
+    const { fake, store, state } = await start({ tasks: [milk] });
+    fake.fail('save_tasks', 'No space left on device (os error 28)');
+    store.addTask('書き留めた仕事');
+    store.toggleTask('a');
+    await vi.advanceTimersByTimeAsync(300);
+    await store.flushPendingSaves();
+    const [kept] = [...fake.docs.recovery.values()];
+    expect(kept).toMatchObject({ base: [milk] });
+
+    // Meanwhile another machine added a task to the file.
+    const there = { id: 'b', title: 'ほかで追加', done: false, order: 2 };
+    const next = await start({ tasks: [milk, there], recovery: Object.fromEntries(fake.docs.recovery) });
+    await vi.advanceTimersByTimeAsync(0);
+    const titles = (list: unknown) => (list as Array<{ title: string; done: boolean }>).map((t) => [t.title, t.done]);
+    const expected = [['牛乳', true], ['ほかで追加', false], ['書き留めた仕事', false]];
+    expect(titles(next.state().tasks)).toEqual(expected);
+    expect(next.state().notice).toBe('保存できなかったタスクの変更を復元しました');
+    expect(titles(next.fake.docs.tasks)).toEqual(expected);
+    expect(next.fake.docs.recovery.size).toBe(0);
+    expect(state().tasks).toHaveLength(2);
+  });
+
   it.each([
     [new Error('disk full'), 'disk full'],
     ['No space left on device (os error 28)', 'No space left on device (os error 28)'],

@@ -40,6 +40,7 @@ export const DOCUMENT_DELAY_MS = 300;
 export const GONE_CONFIRM_MS = 1500;
 const INDEX_HISTORY_LENGTH = 20;
 export const RECOVERED_NOTICE = '保存できなかったメモを復元しました';
+export const RECOVERED_TASKS_NOTICE = '保存できなかったタスクの変更を復元しました';
 
 export interface AppStore extends Store<AppState> {
   init(): Promise<void>;
@@ -420,14 +421,19 @@ export function createAppStore(): AppStore {
   // its own beside the page it was typed in; its recovery file goes once
   // the page is written.
   const restoreRecovered = async () => {
-    let recovered: commands.RecoveredPage[];
+    let recovered: Array<commands.RecoveredPage | commands.RecoveredTasks>;
     try {
       recovered = await commands.loadRecovery();
     } catch {
       return;
     }
     const names: string[] = [];
+    let tasksBack = false;
     for (const entry of Array.isArray(recovered) ? recovered : []) {
+      if ('tasks' in entry) {
+        tasksBack = restoreTasks(entry) || tasksBack;
+        continue;
+      }
       if (diskText.get(entry.id) === entry.content) {
         void commands.discardRecovery(entry.file).catch(() => {});
         continue;
@@ -445,9 +451,30 @@ export function createAppStore(): AppStore {
         if (saved) void commands.discardRecovery(entry.file).catch(() => {});
       });
     }
-    if (names.length === 0) return;
-    scheduleDocument('memo-index');
-    set({ notice: `${RECOVERED_NOTICE}: ${names.join('、')}`, noticePage: null });
+    if (names.length > 0) scheduleDocument('memo-index');
+    const notices = [names.length > 0 ? `${RECOVERED_NOTICE}: ${names.join('、')}` : '', tasksBack ? RECOVERED_TASKS_NOTICE : ''];
+    const notice = notices.filter(Boolean).join('。');
+    if (notice) set({ notice, noticePage: null });
+  };
+
+  // The task list kept at quit, merged with what the file holds now as the
+  // window that kept it would have merged it; answers whether it changed anything.
+  const restoreTasks = (entry: commands.RecoveredTasks): boolean => {
+    const kept = readTaskList(entry.tasks);
+    // Unreadable now: the recovery file waits for a start that can read tasks.yaml.
+    if (!kept || !readable('tasks') || !writable()) return false;
+    const base = readTaskList(entry.base)?.tasks ?? [];
+    const merged = taskOps.mergeFromDisk(get().tasks, kept.tasks, base, Date.now());
+    if (JSON.stringify(merged) === JSON.stringify(get().tasks)) {
+      void commands.discardRecovery(entry.file).catch(() => {});
+      return false;
+    }
+    set({ tasks: merged });
+    queue.cancel('tasks');
+    void writeDocument('tasks').then((saved) => {
+      if (saved) void commands.discardRecovery(entry.file).catch(() => {});
+    });
+    return true;
   };
 
   const app: AppStore = {
@@ -693,12 +720,15 @@ export function createAppStore(): AppStore {
 
     async flushPendingSaves() {
       await queue.flushAll();
-      // Text that still cannot reach its file is kept outside the data folder.
+      // Text and tasks that still cannot reach their file are kept outside the data folder.
       const unsaved = retry
         .failing()
         .map((key) => get().memos.find((m) => pageKey(m.id) === key))
         .filter((m): m is NonNullable<typeof m> => m !== undefined && m.content !== diskText.get(m.id));
-      await Promise.allSettled(unsaved.map((m) => commands.saveRecovery(m.id, m.content)));
+      const keeps: Array<Promise<unknown>> = unsaved.map((m) => commands.saveRecovery(m.id, m.content));
+      if (retry.failing().includes('tasks'))
+        keeps.push(commands.saveTaskRecovery(storedTaskList(get().tasks, taskOriginals, taskKept), diskDocs.tasks ?? []));
+      await Promise.allSettled(keeps);
     },
   };
   return app;

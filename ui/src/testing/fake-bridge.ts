@@ -20,7 +20,7 @@ export interface FakeFiles {
   /** A sync engine's conflict copies of the memo index, by file name. */
   indexCopies?: Record<string, unknown>;
   /** Recovery files (text that could not be saved), by file name. */
-  recovery?: Record<string, { id: number; content: string }>;
+  recovery?: Record<string, { id: number; content: string } | { tasks: unknown; base: unknown }>;
 }
 
 export interface FakeOptions {
@@ -63,7 +63,7 @@ export interface FakeDocuments {
   indexCopies: Map<string, unknown>;
   /** Pages that are a sync engine's conflict copies: the page they copy and the engine's tag, by id. */
   pageCopies: Map<number, { copyOf: number; copyTag: string }>;
-  recovery: Map<string, { id: number; content: string }>;
+  recovery: Map<string, { id: number; content: string } | { tasks: unknown; base: unknown }>;
   /** File names moved to the trash folder, in order. */
   trash: string[];
 }
@@ -247,6 +247,11 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     save_recovery: [[['id', 'id'], ['content', 'string']], (a) => {
       const file = `board-${a.id}-20261217-000000-${++recoveryCounter}.md`;
       docs.recovery.set(file, { id: a.id as number, content: a.content as string });
+      return file;
+    }],
+    save_task_recovery: [[['tasks', 'any'], ['base', 'any']], (a) => {
+      const file = `tasks-20261217-000000-${++recoveryCounter}.yaml`;
+      docs.recovery.set(file, { tasks: wire(a.tasks), base: wire(a.base) });
       return file;
     }],
     load_recovery: [[], () => [...docs.recovery].map(([file, r]) => ({ file, ...r }))],
