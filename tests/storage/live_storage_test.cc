@@ -3,6 +3,8 @@
 // belongs to, and what the program knows it wrote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "storage/command_fixture.h"
 #include "storage/data_change.h"
 #include "storage/known_files.h"
@@ -192,7 +194,8 @@ TEST(RecoveryCommands, KeepTextOutsideTheDataFolderUntilItIsTakenBack) {
     // The task list keeps what the file held beside it, for a merge at the next start.
     const Json tasks = call("save_task_recovery", {{"tasks", {{{"id", "a"}, {"title", "牛乳"}}}}, {"base", Json::array()}});
     ASSERT_TRUE(tasks.is_string()) << tasks;
-    EXPECT_EQ(call("load_recovery").back(),
+    const Json all = call("load_recovery");
+    EXPECT_EQ(*std::find_if(all.begin(), all.end(), [](const Json& e) { return e.contains("tasks"); }),
               Json::parse(R"({"file": )" + tasks.dump() + R"(, "tasks": [{"id": "a", "title": "牛乳"}], "base": []})"));
     EXPECT_EQ(call("discard_recovery", {{"file", tasks}}), nullptr);
 }
