@@ -22,9 +22,11 @@ class StorageAlert(unittest.TestCase):
             self.assertEqual(p.read("config.yaml"), before)
             self.assertEqual(sorted(os.listdir(p.data_dir)), entries, "no temporary file left behind")
 
-            p.make_writable(p.data_dir)
             p.click(".storage-alert button[aria-label='閉じる']")
-            p.gone(".storage-alert")
+            # The failed save is tried again by itself: once the folder is
+            # writable the alert (which a retry may have shown again) goes.
+            p.make_writable(p.data_dir)
+            p.gone(".storage-alert", timeout=30)
 
 
 class SaveButton(SharedProgram):
@@ -46,10 +48,9 @@ class SaveButton(SharedProgram):
             alert = p.find(".storage-alert .storage-alert-text", timeout=15)
             self.assertRegex(alert.attr("title"), r"^保存できませんでした: ")
             self.assertEqual(p.find_xpath(self.SAVE).text, "保存")
+            hand.click(p, p.find(".storage-alert button[aria-label='閉じる']"))
         finally:
             p.make_writable(boards)
-        hand.click(p, p.find(".storage-alert button[aria-label='閉じる']"))
-        p.gone(".storage-alert")
         hand.click(p, p.find_xpath(self.SAVE))
         p.wait(lambda: p.find_xpath(self.SAVE).text == "保存済", what="保存済 after the write succeeded")
         self.assertEqual(p.find_all(".storage-alert"), [])
