@@ -65,6 +65,8 @@ public:
     // the owner can recheck every window whenever any of them changes.
     void refreshFocus();
     void setFocusChangeHandler(std::function<void()> onChange) { focusChanged_ = std::move(onChange); }
+    // Runs after every move, resize, maximise or hide of the window.
+    void setGeometryChangeHandler(std::function<void()> onChange) { geometryChanged_ = std::move(onChange); }
 
 private:
     static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
@@ -91,7 +93,11 @@ private:
     WindowGeometry normal_;  // the last size and place while not maximised
     bool maximized_ = false;
     bool focused_ = false;
+    int lastWidth_ = 0;      // the size of the last configure
+    int lastHeight_ = 0;
+    bool placed_ = false;    // normal_ holds a place of the window's own
     std::function<void()> focusChanged_;
+    std::function<void()> geometryChanged_;
     std::function<void()> resizeApplied_;
     guint resizeTimeout_ = 0;
     GtkWindow* modal_ = nullptr;  // the modal dialog watched for its going (weak)

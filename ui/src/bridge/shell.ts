@@ -21,6 +21,11 @@ export const autostartDisable = () => invoke<null>('autostart:disable');
 export const openDialog = (options: OpenDialogOptions) =>
   invoke<string | string[] | null>('dialog:open', { ...options });
 
+/** Ends the program the way the tray menu's quit item does. */
+export const quitApp = () => invoke<null>('app:quit');
+/** Whether the desktop shows the tray icon (stock GNOME shows none). */
+export const trayShown = () => invoke<boolean>('tray:shown');
+
 /** Tells the shell that this document is ready for the program to exit. */
 export const quitReady = () => invoke<null>('app:quit_ready');
 

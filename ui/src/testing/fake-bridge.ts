@@ -38,6 +38,8 @@ export interface FakeOptions {
   hotkeyReach?: string;
   /** Why the stored quick-input key was refused at start (none when left out). */
   quickRefusal?: string;
+  /** The answer of `tray:shown` (true when left out). */
+  trayShown?: boolean;
 }
 
 export interface FakeWindow {
@@ -78,7 +80,7 @@ export interface FakeBridge extends TessarindoBridge {
   readonly window: FakeWindow;
   readonly calls: FakeCall[];
   readonly emitted: Array<{ event: string; payload: unknown }>;
-  readonly state: { autostart: boolean; quickShortcut: string | null; quickHidden: number; quitReady: number; foldersOpened: number };
+  readonly state: { autostart: boolean; quickShortcut: string | null; quickHidden: number; quitReady: number; quitRequested: number; foldersOpened: number };
   /** Makes the next `times` calls of `name` fail with `message` (every call when `times` is left out); null clears. */
   fail(name: string, message: string | null, times?: number): void;
   /** Holds every call of `name` (issued now or later) until `release`. */
@@ -185,7 +187,7 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     drags: 0,
     sizes: [],
   };
-  const state = { autostart: options.autostart ?? false, quickShortcut: null as string | null, quickHidden: 0, quitReady: 0, foldersOpened: 0,
+  const state = { autostart: options.autostart ?? false, quickShortcut: null as string | null, quickHidden: 0, quitReady: 0, quitRequested: 0, foldersOpened: 0,
     paneUrl: null as string | null };
   const calls: FakeCall[] = [];
   const emitted: Array<{ event: string; payload: unknown }> = [];
@@ -338,6 +340,8 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     'hotkeys:quick_refusal': [[], () => options.quickRefusal ?? null],
     'folder:open_data': [[], () => void state.foldersOpened++],
     'app:quit_ready': [[], () => void state.quitReady++],
+    'tray:shown': [[], () => options.trayShown ?? true],
+    'app:quit': [[], () => void state.quitRequested++],
   };
 
   async function run(name: string, args: Record<string, unknown>): Promise<unknown> {
