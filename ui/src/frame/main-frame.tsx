@@ -73,7 +73,16 @@ export function MainFrame() {
   const mode = useApp((s) => s.mode);
   const opacity = useApp((s) => s.config.opacity);
   const { collapsed, privacyLocked, motion } = useSelector(frame.state, (s) => s);
-  const expand = useMemo(() => () => void frame.expand(), [frame]);
+  // Opened with the pointer, the focus stays out of the panel, so that the
+  // pointer leaving it folds it again; opened from the keyboard, the focus
+  // goes on to the current pen.
+  const expand = useMemo(
+    () => (viaKeyboard: boolean) => {
+      keyboardFocus.current = viaKeyboard;
+      void frame.expand();
+    },
+    [frame],
+  );
 
   useEffect(() => {
     const unwireFrame = wireFrame(appStore, frame);
