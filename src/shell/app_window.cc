@@ -2,6 +2,7 @@
 
 #include <gdk/gdkx.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ts::shell {
@@ -201,6 +202,8 @@ std::pair<int, int> AppWindow::outerSize() const {
 }
 
 void AppWindow::setAlwaysOnTop(bool value) { gtk_window_set_keep_above(window_, value); }
+
+void AppWindow::setOpacity(double value) { gtk_widget_set_opacity(GTK_WIDGET(overlay_), std::clamp(value, 0.0, 1.0)); }
 
 void AppWindow::rememberNormalGeometry() {
     if (!isVisible() || maximized_) return;

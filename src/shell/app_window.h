@@ -55,6 +55,12 @@ public:
     // Physical pixels; the window has no frame, so this is its whole size.
     std::pair<int, int> outerSize() const;
     void setAlwaysOnTop(bool value);
+    // How much of the window's content covers the desktop, 0 to 1: the
+    // content is drawn through one group with that alpha, so the window's
+    // own pixels carry it (with or without a compositor's help). The
+    // document cannot do this itself: the engine blends repaints of a
+    // translucent element over what was there, ending opaque.
+    void setOpacity(double value);
 
     // What the window-state file should remember of it now.
     WindowGeometry geometry() const;

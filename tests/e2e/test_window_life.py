@@ -21,6 +21,14 @@ def window_state(p):
         return None
 
 
+def ended(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except FileNotFoundError:
+        return True
+
+
 def launch(p, *args):
     done = subprocess.run([os.environ["TESSARINDO_BIN"], *args], env=p.env, capture_output=True, text=True,
                           timeout=60)
@@ -104,21 +112,40 @@ class WindowLife(unittest.TestCase):
         with Program(config={"autoCollapse": False, "opacity": 69}) as p:
             p.find(".window .surface")
             p.wait(lambda: p.is_mapped("main"), what="main shown")
-            # The body of the panel (inside the rounded corners) lets 69 % through.
+            # The body of the panel (inside the rounded corners) lets 31 % through.
+            seen = []
+
             def body():
                 image = window_pixels(p, "main")
-                alphas = [alpha_at(image, image[0] // 2, y) for y in (60, image[1] // 2, image[1] - 60)]
-                return alphas if all(abs(a - 176) <= 3 for a in alphas) else False
-            p.wait(body, timeout=15, what="alpha 176 of 255 in the panel's body")
-            before = window_pixels(p, "main")[2]
+                seen.append([alpha_at(image, image[0] // 2, y) for y in (60, image[1] // 2, image[1] - 60)])
+                return all(abs(a - 176) <= 3 for a in seen[-1])
+            try:
+                p.wait(body, timeout=15, what="alpha 176 of 255 in the panel's body")
+            except AssertionError as e:
+                raise AssertionError(f"alpha read last: {seen[-1:]}\n{e}") from None
+            # Where the card drops in, the panel looks as it did before once
+            # the card is closed again (a caret may blink meanwhile: a few
+            # pixels may differ; a card left half-faded differs wherever it
+            # drew).
             p.xdotool("windowfocus", p.window_id("main"))
+            p.wait(lambda: p.script("return document.hasFocus()"), what="the document focused")
+            before = window_pixels(p, "main")[2]
             p.click("button[aria-label='設定']")
-            p.find(".settings-card")
-            p.wait(lambda: window_pixels(p, "main")[2] != before, what="the card painted")
+            r = p.find(".settings-card").rect
+            x0, x1, y0, y1 = int(r["x"]), int(r["x"] + r["width"]), int(r["y"]), int(r["y"] + r["height"])
+
+            def changed_share():
+                now = window_pixels(p, "main")[2]
+                changed = sum(1 for y in range(y0, y1) for x in range(x0, x1)
+                              if max(abs(a - b) for a, b in zip(now[y][x * 4:x * 4 + 4], before[y][x * 4:x * 4 + 4])) > 8)
+                return changed / ((x1 - x0) * (y1 - y0))
+            def card_drawn():
+                share = changed_share()
+                return share if share > 0.05 else False
+            painted = p.wait(card_drawn, what="the card painted")
             p.xdotool("key", "Escape")
             p.gone(".settings-card")
-            p.wait(lambda: window_pixels(p, "main")[2] == before, timeout=10,
-                   what="the panel painted as before the card opened")
+            p.wait(lambda: changed_share() < painted / 10, timeout=10, what="the panel painted as before the card opened")
 
     def test_the_launcher_and_the_quick_window_leave_their_corners_clear(self):
         def corners(label):
@@ -150,6 +177,28 @@ class WindowLife(unittest.TestCase):
             p.switch("quick")
             p.find(".quick-panel")
             p.wait(lambda: corners("quick") == [0, 0, 0, 0], what="the quick window's corners clear")
+
+    def test_without_a_tray_the_settings_card_says_so_and_quits(self):
+        with Program(config={"autoCollapse": False}) as p:
+            p.click("button[aria-label='設定']")
+            note = p.find(".settings-card .quit-row-note")
+            self.assertIn("トレイアイコンが表示されません", note.text)
+            p.xdotool("windowmove", p.window_id("main"), "240", "120")
+            p.wait(lambda: p.window_geometry("main")[:2] == (240, 120), what="main moved")
+            pid = p.pid
+            button = p.find(".settings-card .quit-button")
+            self.assertEqual(button.text, "Tessarindo を終了")
+            button.click()
+            p.wait(lambda: ended(pid), timeout=15, what="the program ended")
+            p.pid = None
+            self.assertEqual((window_state(p)["main"]["x"], window_state(p)["main"]["y"]), (240, 120))
+
+    def test_the_launcher_entry_quit_action_ends_the_running_program(self):
+        with Program(config={"autoCollapse": False}) as p:
+            pid = p.pid
+            launch(p, "--quit")
+            p.wait(lambda: ended(pid), timeout=15, what="the program ended")
+            p.pid = None
 
     def test_without_an_x_display_it_says_so(self):
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}

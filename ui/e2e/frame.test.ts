@@ -276,10 +276,7 @@ describe('main frame in Chromium', { timeout: 60_000 }, () => {
     tokens.forEach((name, i) => expect(d[i], name).not.toBe(l[i]));
     expect(d.slice(tokens.length)).toEqual(l.slice(tokens.length));
     expect(d[0]).toBe('#1b1e24');
-    expect(await dark.locator('.window').evaluate((e) => getComputedStyle(e).opacity)).toBe('0.6');
-    await dark.evaluate(() => {
-      (document.querySelector('.window') as HTMLElement).style.opacity = '1';
-    });
+    await expect.poll(() => fake(dark, (f) => f.window.opacity)).toBe(0.6);
     await dark.screenshot({ path: join(shots, 'expanded-dark.png') });
     await light.close();
     await dark.close();

@@ -197,7 +197,7 @@ describe('settings card in Chromium', { timeout: 30_000 }, () => {
   it('the slider changes the opacity at once and saves it after the delay', async () => {
     const page = await openSettings();
     await page.getByRole('slider', { name: '透明度' }).fill('50');
-    await expect.poll(() => page.locator('.window').evaluate((e) => (e as HTMLElement).style.opacity)).toBe('0.5');
+    await expect.poll(() => fake(page, (f) => f.window.opacity)).toBe(0.5);
     expect(await row(page, '透明度').locator('.settings-label').innerText()).toBe('透明度 50%');
     await until(page, (f) => (f.docs.config as Record<string, unknown>)?.opacity === 50);
     await page.close();

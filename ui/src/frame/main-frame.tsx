@@ -2,7 +2,7 @@
 // loaded, then either the launcher (collapsed) or the title bar, the storage
 // alert and the lock panel or the mode sections with the pen tray.
 import { useEffect, useLayoutEffect, useMemo, useRef } from 'preact/hooks';
-import { outerSize, scaleFactor, setWindowSize } from '../bridge/shell';
+import { outerSize, scaleFactor, setWindowOpacity, setWindowSize } from '../bridge/shell';
 import { SearchCard } from '../search/search-card';
 import { wireSearchKey } from '../search/search-key';
 import { appStore, useApp } from '../store/app';
@@ -84,6 +84,12 @@ export function MainFrame() {
     [frame],
   );
 
+  // The shell draws the whole window at this opacity (see setWindowOpacity).
+  useEffect(() => {
+    const value = Number(opacity);
+    if (Number.isFinite(value)) void setWindowOpacity(Math.min(100, Math.max(0, value)) / 100).catch(() => {});
+  }, [opacity]);
+
   useEffect(() => {
     const unwireFrame = wireFrame(appStore, frame);
     const unwireDocument = wireDocument(appStore);
@@ -119,7 +125,6 @@ export function MainFrame() {
     <div
       ref={root}
       class={classes.join(' ')}
-      style={{ opacity: Number(opacity) / 100 }}
       onPointerEnter={frame.pointerEntered}
       onPointerLeave={frame.pointerLeft}
       onPointerMove={frame.pointerMoved}

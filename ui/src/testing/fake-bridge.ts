@@ -47,6 +47,8 @@ export interface FakeWindow {
   height: number;
   scale: number;
   alwaysOnTop: boolean | null;
+  /** The last opacity the document asked the shell for (null before any). */
+  opacity: number | null;
   drags: number;
   /** Every size applied, in physical pixels, in order. */
   sizes: Array<{ width: number; height: number }>;
@@ -184,6 +186,7 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     height: options.window?.height ?? 480,
     scale: options.window?.scale ?? 1,
     alwaysOnTop: null,
+    opacity: null,
     drags: 0,
     sizes: [],
   };
@@ -325,6 +328,7 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     'window:outer_size': [[], () => ({ width: win.width, height: win.height })],
     'window:scale_factor': [[], () => win.scale],
     'window:set_always_on_top': [[['value', 'bool']], (a) => void (win.alwaysOnTop = a.value as boolean)],
+    'window:set_opacity': [[['value', 'any']], (a) => void (win.opacity = a.value as number)],
     'event:listen': [[['event', 'string']], () => null],
     'event:unlisten': [[['event', 'string']], () => null],
     'event:emit': [[['event', 'string'], ['payload', 'any', true]], (a) => {
