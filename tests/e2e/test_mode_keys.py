@@ -1,6 +1,6 @@
-"""Keys after a mode hotkey in the real program: Ctrl+Shift+2 and
-Ctrl+Shift+1 put the focus in the mode's main field, so what is typed next
-lands in the task input or the page's editor."""
+"""Keys in the real program: Ctrl+Shift+2 and Ctrl+Shift+1 put the focus in
+the mode's main field, so what is typed next lands in the task input or the
+page's editor; Shift+F10 in the editor never opens the engine's own menu."""
 import unittest
 
 from program import SharedProgram
@@ -24,6 +24,20 @@ class ModeKeys(SharedProgram):
                 p.find(f".window.mode-{mode} .{mode}-section.is-active")
                 p.xdotool("type", "--delay", "30", typed)
                 p.wait(lambda: typed in p.script(read), what=f"{typed!r} in the {mode} field")
+
+
+    def test_shift_f10_without_a_selection_opens_no_engine_menu(self):
+        p = self.p
+        p.xdotool("windowfocus", p.window_id("main"))
+        p.wait(lambda: p.script("return document.hasFocus()"), what="the document focused")
+        p.xdotool("key", "--clearmodifiers", "ctrl+shift+1")
+        p.wait(lambda: p.script("return document.activeElement.matches('.cm-content')"), what="the editor focused")
+        p.xdotool("key", "shift+F10")
+        # An engine menu would take the keyboard: the next key would not
+        # reach the editor.
+        p.xdotool("type", "--delay", "30", "q7")
+        p.wait(lambda: "q7" in p.editor(), what="the typed keys in the editor")
+        self.assertEqual(p.find_all("[role='menu']"), [])
 
 
 if __name__ == "__main__":
