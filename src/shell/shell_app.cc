@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -90,19 +91,8 @@ public:
     // may take the focus with this launch's token; or, when none runs, this
     // process becomes the program and performs the action once it is ready.
     int runAction(HotkeyAction action) {
-        GError* error = nullptr;
-        if (!g_application_register(app_, nullptr, &error)) {
-            fail(error->message);
-            g_error_free(error);
-            return status_;
-        }
-        if (g_application_get_is_remote(app_)) {
-            const std::string id = hotkeyActionInfo(action).id;
-            g_action_group_activate_action(G_ACTION_GROUP(app_), id.c_str(),
-                                           g_variant_new_string(launchToken().c_str()));
-            g_dbus_connection_flush_sync(g_application_get_dbus_connection(app_), nullptr, nullptr);
-            return 0;
-        }
+        const std::string id = hotkeyActionInfo(action).id;
+        if (auto status = handOver(id.c_str(), g_variant_new_string(launchToken().c_str()))) return *status;
         // GTK takes a startup id of its own launch itself.
         pending_.emplace_back(action, std::string());
         return run();
@@ -110,17 +100,24 @@ public:
 
     // `--quit`: the running program ends the way its tray item ends it; with
     // none running there is nothing to do.
-    int runQuit() {
+    int runQuit() { return handOver("quit", nullptr).value_or(0); }
+
+    // Activates the application action in the running program and gives the
+    // exit status; nothing when this process is the first and only one.
+    std::optional<int> handOver(const char* action, GVariant* parameter) {
         GError* error = nullptr;
         if (!g_application_register(app_, nullptr, &error)) {
             fail(error->message);
             g_error_free(error);
+            if (parameter) g_variant_unref(g_variant_ref_sink(parameter));
             return status_;
         }
-        if (g_application_get_is_remote(app_)) {
-            g_action_group_activate_action(G_ACTION_GROUP(app_), "quit", nullptr);
-            g_dbus_connection_flush_sync(g_application_get_dbus_connection(app_), nullptr, nullptr);
+        if (!g_application_get_is_remote(app_)) {
+            if (parameter) g_variant_unref(g_variant_ref_sink(parameter));
+            return std::nullopt;
         }
+        g_action_group_activate_action(G_ACTION_GROUP(app_), action, parameter);
+        g_dbus_connection_flush_sync(g_application_get_dbus_connection(app_), nullptr, nullptr);
         return 0;
     }
 

@@ -30,7 +30,8 @@ class ModeKeys(SharedProgram):
         p = self.p
         p.xdotool("windowfocus", p.window_id("main"))
         p.wait(lambda: p.script("return document.hasFocus()"), what="the document focused")
-        p.xdotool("key", "--clearmodifiers", "ctrl+shift+1")
+        p.click(".pen-tray [aria-label='ホワイトボード']")
+        p.find(".board-section.is-active .cm-content").click()
         p.wait(lambda: p.script("return document.activeElement.matches('.cm-content')"), what="the editor focused")
         p.xdotool("key", "shift+F10")
         # An engine menu would take the keyboard: the next key would not

@@ -43,6 +43,7 @@ describe('settings card in Chromium', { timeout: 30_000 }, () => {
       'カレンダー',
       '透明度 85%',
       '保存先',
+      '終了',
     ]);
     expect(await chip(page, 'テーマ').innerText()).toBe('ライト → ダーク');
     expect(await chip(page, '自動収納').innerText()).toBe('OFF');
@@ -192,6 +193,19 @@ describe('settings card in Chromium', { timeout: 30_000 }, () => {
     await expect.poll(() => note(page, 'クイック入力').innerText()).toBe('taken');
     expect(await page.locator('.window').getAttribute('class')).toContain('mode-board');
     await page.close();
+  });
+
+  it('offers quitting, and says so when the desktop shows no tray', async () => {
+    for (const trayShown of [false, true]) {
+      const page = await openSettings({ trayShown });
+      const button = card(page).getByRole('button', { name: 'Tessarindo を終了' });
+      await button.waitFor();
+      if (trayShown) expect(await card(page).locator('.quit-row-note').count()).toBe(0);
+      else expect(await card(page).locator('.quit-row-note').innerText()).toContain('トレイアイコンが表示されません');
+      await button.click();
+      await expect.poll(() => fake(page, (f) => f.state.quitRequested)).toBe(1);
+      await page.close();
+    }
   });
 
   it('the slider changes the opacity at once and saves it after the delay', async () => {
