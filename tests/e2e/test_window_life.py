@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
-from program import Program
+from program import Program, WebDriverError
 
 
 def window_state(p):
@@ -188,7 +188,10 @@ class WindowLife(unittest.TestCase):
             pid = p.pid
             button = p.find(".settings-card .quit-button")
             self.assertEqual(button.text, "Tessarindo を終了")
-            button.click()
+            try:
+                button.click()
+            except WebDriverError:
+                pass  # the program may end before the driver has answered the click
             p.wait(lambda: ended(pid), timeout=15, what="the program ended")
             p.pid = None
             self.assertEqual((window_state(p)["main"]["x"], window_state(p)["main"]["y"]), (240, 120))
