@@ -157,7 +157,7 @@ describe('main frame in Chromium', { timeout: 60_000 }, () => {
     await page.clock.runFor(500);
     await expect.poll(() => fake(page, (f) => [f.window.width, f.window.height])).toEqual([58, 58]);
 
-    await button(page, 'Tessarindoを開く').dispatchEvent('click');
+    await button(page, 'Tessarindoを開く').dispatchEvent('click', { detail: 1 }); // a pointer's click
     await page.clock.runFor(500);
     await frame.dispatchEvent('pointerenter');
     expect(await collapsedAfter(3000)).toBe(false);
@@ -168,7 +168,7 @@ describe('main frame in Chromium', { timeout: 60_000 }, () => {
     await frame.dispatchEvent('pointerleave');
     await collapsesAfter(page, 700 + 90);
 
-    await button(page, 'Tessarindoを開く').dispatchEvent('click');
+    await button(page, 'Tessarindoを開く').dispatchEvent('click', { detail: 1 }); // a pointer's click
     await page.clock.runFor(500);
     await frame.dispatchEvent('pointerenter');
     await emit(page, 'window:focus', false);
