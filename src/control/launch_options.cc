@@ -5,7 +5,7 @@
 namespace ts {
 
 const char* const kLaunchUsage =
-    "usage: tessarindo [--quick | --toggle | --mode board|task|ai | --lock]";
+    "usage: tessarindo [--quick | --toggle | --mode board|task|ai | --lock | --quit]";
 
 namespace {
 
@@ -33,7 +33,7 @@ HotkeyAction modeAction(const std::string& value) {
 LaunchOptions parseLaunchOptions(const std::vector<std::string>& args) {
     LaunchOptions options;
     auto setAction = [&](HotkeyAction action, const std::string& arg) {
-        if (options.action) throw LaunchOptionsError("only one action at a time ('" + arg + "')");
+        if (options.action || options.quit) throw LaunchOptionsError("only one action at a time ('" + arg + "')");
         options.action = action;
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -45,6 +45,9 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args) {
             setAction(modeAction(args[++i]), arg);
         } else if (arg.rfind("--mode=", 0) == 0) {
             setAction(modeAction(arg.substr(7)), "--mode");
+        } else if (arg == "--quit") {
+            if (options.action || options.quit) throw LaunchOptionsError("only one action at a time ('--quit')");
+            options.quit = true;
         } else if (arg == "--automation") {
             options.automation = true;
         } else if (arg == "--help" || arg == "-h") {

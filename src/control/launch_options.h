@@ -1,10 +1,11 @@
 // The program's command line:
 //
-//   tessarindo [--quick | --toggle | --mode board|task|ai | --lock] [--automation]
+//   tessarindo [--quick | --toggle | --mode board|task|ai | --lock | --quit] [--automation]
 //
 // An action is handed to the running program (which is started first when
 // none runs) and does what its hotkey does; `--mode` also takes the form
-// `--mode=task`. At most one action. `--automation` lets a WebDriver
+// `--mode=task`. `--quit` ends the running program as its tray menu does
+// (and starts nothing when none runs). At most one action. `--automation` lets a WebDriver
 // session drive the program. `--help` and `--version` answer and exit.
 #pragma once
 #include <optional>
@@ -18,6 +19,7 @@ namespace ts {
 
 struct LaunchOptions {
     std::optional<HotkeyAction> action;
+    bool quit = false;
     bool automation = false;
     bool help = false;
     bool version = false;

@@ -38,6 +38,10 @@ public:
     // Builds the menu and shows the icon; it stays until the object goes.
     // Throws TrayError when either cannot be built.
     virtual void create(const TraySpec& spec) = 0;
+    // Whether the desktop has a place that shows the icon now (a
+    // StatusNotifier host or an XEmbed tray); stock GNOME has neither, and
+    // then the menu's items must be offered elsewhere.
+    virtual bool shown() const = 0;
 };
 
 }  // namespace ts

@@ -2,6 +2,7 @@
 
 #include <gdk/gdkx.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ts::shell {
@@ -58,6 +59,7 @@ AppWindow::AppWindow(const WindowSpec& spec, std::unique_ptr<DocumentView> view,
             gtk_window_move(window_, saved->x, saved->y);
             normal_.x = saved->x;
             normal_.y = saved->y;
+            placed_ = true;
         }
         if (saved->maximized) gtk_window_maximize(window_);
     }
@@ -79,6 +81,9 @@ AppWindow::AppWindow(const WindowSpec& spec, std::unique_ptr<DocumentView> view,
 bool AppWindow::isVisible() const { return gtk_widget_get_visible(GTK_WIDGET(window_)); }
 
 void AppWindow::show() {
+    // Without a place of its own a window is placed anew by the window
+    // manager on every map: the place the user dragged it to goes with it.
+    if (placed_ && spec_.rememberState && !isVisible()) gtk_window_move(window_, normal_.x, normal_.y);
     gtk_widget_show(GTK_WIDGET(window_));
     gtk_window_deiconify(window_);
 }
@@ -87,6 +92,7 @@ void AppWindow::hide() {
     if (!isVisible()) return;
     rememberNormalGeometry();
     gtk_widget_hide(GTK_WIDGET(window_));
+    if (geometryChanged_) geometryChanged_();
 }
 
 void AppWindow::focus() {
@@ -197,10 +203,13 @@ std::pair<int, int> AppWindow::outerSize() const {
 
 void AppWindow::setAlwaysOnTop(bool value) { gtk_window_set_keep_above(window_, value); }
 
+void AppWindow::setOpacity(double value) { gtk_widget_set_opacity(GTK_WIDGET(overlay_), std::clamp(value, 0.0, 1.0)); }
+
 void AppWindow::rememberNormalGeometry() {
     if (!isVisible() || maximized_) return;
     gtk_window_get_position(window_, &normal_.x, &normal_.y);
     gtk_window_get_size(window_, &normal_.width, &normal_.height);
+    placed_ = true;
 }
 
 WindowGeometry AppWindow::geometry() const {
@@ -218,17 +227,29 @@ gboolean AppWindow::onDelete(GtkWidget*, GdkEvent*, gpointer data) {
 
 gboolean AppWindow::onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
     auto* self = static_cast<AppWindow*>(data);
+    if (event->width != self->lastWidth_ || event->height != self->lastHeight_) {
+        // A tooltip of what stood under the pointer (the folded launcher's)
+        // would stay painted over whatever the new size shows; the engine
+        // sets a new one as the pointer moves on.
+        gtk_widget_set_has_tooltip(self->view_->widget(), FALSE);
+        self->lastWidth_ = event->width;
+        self->lastHeight_ = event->height;
+    }
     if (!self->maximized_) {
         gtk_window_get_position(self->window_, &self->normal_.x, &self->normal_.y);
         self->normal_.width = event->width;
         self->normal_.height = event->height;
+        if (self->isVisible()) self->placed_ = true;
     }
     if (self->resizeApplied_) self->finishResize();
+    if (self->geometryChanged_) self->geometryChanged_();
     return FALSE;
 }
 
 gboolean AppWindow::onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
-    static_cast<AppWindow*>(data)->maximized_ = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    auto* self = static_cast<AppWindow*>(data);
+    self->maximized_ = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    if (self->geometryChanged_) self->geometryChanged_();
     return FALSE;
 }
 

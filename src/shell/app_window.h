@@ -55,6 +55,12 @@ public:
     // Physical pixels; the window has no frame, so this is its whole size.
     std::pair<int, int> outerSize() const;
     void setAlwaysOnTop(bool value);
+    // How much of the window's content covers the desktop, 0 to 1: the
+    // content is drawn through one group with that alpha, so the window's
+    // own pixels carry it (with or without a compositor's help). The
+    // document cannot do this itself: the engine blends repaints of a
+    // translucent element over what was there, ending opaque.
+    void setOpacity(double value);
 
     // What the window-state file should remember of it now.
     WindowGeometry geometry() const;
@@ -65,6 +71,8 @@ public:
     // the owner can recheck every window whenever any of them changes.
     void refreshFocus();
     void setFocusChangeHandler(std::function<void()> onChange) { focusChanged_ = std::move(onChange); }
+    // Runs after every move, resize, maximise or hide of the window.
+    void setGeometryChangeHandler(std::function<void()> onChange) { geometryChanged_ = std::move(onChange); }
 
 private:
     static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
@@ -91,7 +99,11 @@ private:
     WindowGeometry normal_;  // the last size and place while not maximised
     bool maximized_ = false;
     bool focused_ = false;
+    int lastWidth_ = 0;      // the size of the last configure
+    int lastHeight_ = 0;
+    bool placed_ = false;    // normal_ holds a place of the window's own
     std::function<void()> focusChanged_;
+    std::function<void()> geometryChanged_;
     std::function<void()> resizeApplied_;
     guint resizeTimeout_ = 0;
     GtkWindow* modal_ = nullptr;  // the modal dialog watched for its going (weak)

@@ -56,6 +56,13 @@ BuiltinOperations::BuiltinOperations(WindowSet& windows, EventSink& events, Auto
              w.setAlwaysOnTop(flag("window:set_always_on_top", args, "value"));
              return Json();
          }},
+        {"window:set_opacity",
+         [](AppWindow& w, DocumentView&, const Json& args) {
+             const double value = number("window:set_opacity", args, "value");
+             if (value < 0 || value > 1) invalid("window:set_opacity", "value", "a number from 0 to 1");
+             w.setOpacity(value);
+             return Json();
+         }},
         {"event:listen",
          [](AppWindow&, DocumentView& view, const Json& args) {
              view.listen(text("event:listen", args, "event"));

@@ -176,8 +176,12 @@ void DocumentView::onProcessTerminated(WebKitWebView*, WebKitWebProcessTerminati
     if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) static_cast<DocumentView*>(data)->load();
 }
 
-gboolean DocumentView::onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+gboolean DocumentView::onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent* event, WebKitHitTestResult*,
                                      gpointer) {
+    // A menu asked for from the keyboard (Shift+F10, the Menu key) is the
+    // document's own or none: the engine's would open in English at the
+    // pointer, wherever that is, cut off at the window's edge.
+    if (!event || event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE) return TRUE;
     // Keep the editing items (cut, copy, paste, spelling); drop page navigation.
     GList* items = g_list_copy(webkit_context_menu_get_items(menu));
     for (GList* it = items; it; it = it->next) {

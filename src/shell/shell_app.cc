@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "shell/bridge.h"
 #include "shell/builtin_operations.h"
 #include "shell/command_set.h"
+#include "shell/debounce.h"
 #include "shell/document_context.h"
 #include "shell/engine_environment.h"
 #include "shell/event_broadcaster.h"
@@ -52,6 +54,10 @@ namespace {
 // How long start-up waits for the desktop to say whether it offers the
 // global-shortcuts portal (Wayland sessions only).
 constexpr int kPortalWaitMs = 2000;
+
+// How long the windows have to stay put before their state is written: a
+// drag or a resize animation writes once, at its end.
+constexpr guint kStateQuietMs = 500;
 
 // The desktop's id for this launch: a startup-notification id (X11) or an
 // activation token (Wayland), whichever it handed over.
@@ -85,22 +91,34 @@ public:
     // may take the focus with this launch's token; or, when none runs, this
     // process becomes the program and performs the action once it is ready.
     int runAction(HotkeyAction action) {
+        const std::string id = hotkeyActionInfo(action).id;
+        if (auto status = handOver(id.c_str(), g_variant_new_string(launchToken().c_str()))) return *status;
+        // GTK takes a startup id of its own launch itself.
+        pending_.emplace_back(action, std::string());
+        return run();
+    }
+
+    // `--quit`: the running program ends the way its tray item ends it; with
+    // none running there is nothing to do.
+    int runQuit() { return handOver("quit", nullptr).value_or(0); }
+
+    // Activates the application action in the running program and gives the
+    // exit status; nothing when this process is the first and only one.
+    std::optional<int> handOver(const char* action, GVariant* parameter) {
         GError* error = nullptr;
         if (!g_application_register(app_, nullptr, &error)) {
             fail(error->message);
             g_error_free(error);
+            if (parameter) g_variant_unref(g_variant_ref_sink(parameter));
             return status_;
         }
-        if (g_application_get_is_remote(app_)) {
-            const std::string id = hotkeyActionInfo(action).id;
-            g_action_group_activate_action(G_ACTION_GROUP(app_), id.c_str(),
-                                           g_variant_new_string(launchToken().c_str()));
-            g_dbus_connection_flush_sync(g_application_get_dbus_connection(app_), nullptr, nullptr);
-            return 0;
+        if (!g_application_get_is_remote(app_)) {
+            if (parameter) g_variant_unref(g_variant_ref_sink(parameter));
+            return std::nullopt;
         }
-        // GTK takes a startup id of its own launch itself.
-        pending_.emplace_back(action, std::string());
-        return run();
+        g_action_group_activate_action(G_ACTION_GROUP(app_), action, parameter);
+        g_dbus_connection_flush_sync(g_application_get_dbus_connection(app_), nullptr, nullptr);
+        return 0;
     }
 
 private:
@@ -116,6 +134,12 @@ private:
             g_action_map_add_action(G_ACTION_MAP(app_), G_ACTION(action));
             g_object_unref(action);
         }
+        GSimpleAction* quit = g_simple_action_new("quit", nullptr);
+        g_signal_connect(quit, "activate", G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer self) {
+                             static_cast<Shell*>(self)->quit();
+                         }), this);
+        g_action_map_add_action(G_ACTION_MAP(app_), G_ACTION(quit));
+        g_object_unref(quit);
     }
 
     // Performs an action from outside now, or once both documents have
@@ -159,7 +183,12 @@ private:
     void startServices() {
         g_application_hold(app_);  // resident until quit
         if (!gtk_init_check(nullptr, nullptr)) {
-            fail("cannot open the display");
+            const char* display = std::getenv("DISPLAY");
+            fail(display && *display
+                     ? std::string("cannot open the X display \"") + display +
+                           "\"; Tessarindo runs on X11 (XWayland under Wayland)"
+                     : std::string("no X display: DISPLAY is not set; Tessarindo runs on X11 "
+                                   "(under Wayland it needs XWayland)"));
             return;
         }
         queue_ = std::make_unique<MainThreadQueue>();
@@ -186,6 +215,12 @@ private:
             const auto refusal = control_->quickRefusal();
             return refusal ? Json(*refusal) : Json();
         });
+        // The tray menu's way out, for desktops that show no tray.
+        builtins_->addQuery("app:quit", [this] {
+            quit();
+            return Json();
+        });
+        builtins_->addQuery("tray:shown", [this] { return Json(tray_ && tray_->shown()); });
         // The data folder, resolved here: the document never names a path to open.
         builtins_->addQuery("folder:open_data", [this] {
             folders_.open(StorageDirs::resolve(defaultBaseDir).data);
@@ -268,7 +303,8 @@ private:
             if (!first) first = view.get();
             std::optional<WindowGeometry> saved;
             if (auto it = savedStates_.find(spec->label); it != savedStates_.end()) saved = it->second;
-            windows_.add(std::make_unique<AppWindow>(*spec, std::move(view), saved));
+            AppWindow& window = windows_.add(std::make_unique<AppWindow>(*spec, std::move(view), saved));
+            if (spec->rememberState) window.setGeometryChangeHandler([this] { stateWrite_.poke(); });
         }
         // "quick" loads once "main" has, so that the first paint of "main"
         // does not share the web process with a second document.
@@ -286,6 +322,11 @@ private:
 
     // The window state of every remembered window, then out with status 0.
     void finish() {
+        writeWindowState();
+        g_application_quit(app_);
+    }
+
+    void writeWindowState() {
         WindowStates states = readWindowStates(windowStateFile());
         for (const auto& window : windows_.all())
             if (window->spec().rememberState) states[window->spec().label] = window->geometry();
@@ -293,10 +334,11 @@ private:
             for (const auto& [label, geometry] : aiWindows_->geometries()) states[label] = geometry;
         try {
             if (!windows_.all().empty()) writeWindowStates(windowStateFile(), states);
-        } catch (const std::exception&) {
-            // Nothing can be done about it on the way out.
+        } catch (const std::exception& e) {
+            // The next change or the quit tries again; the place is a comfort,
+            // not the user's data.
+            std::cerr << kProgramName << ": cannot write the window state: " << e.what() << std::endl;
         }
-        g_application_quit(app_);
     }
 
     void fail(const std::string& reason) {
@@ -336,6 +378,7 @@ private:
     WebKitWebContext* context_ = nullptr;
     std::unique_ptr<AppIndicatorTray> tray_;
     std::unique_ptr<LiveFiles> liveFiles_;
+    Debounce stateWrite_{kStateQuietMs, [this] { writeWindowState(); }};
     std::unique_ptr<GioFileWatcher> watcher_;
 };
 
@@ -343,6 +386,10 @@ private:
 
 int runShell(const LaunchOptions& options) {
     // Global key grabs and always-on-top need X11 (XWayland under Wayland).
+    // GDK_BACKEND would win over the allowed list and leave no backend at
+    // all (GDK_BACKEND=wayland), so it is set to X11 for this process and
+    // the engine's own processes alike.
+    g_setenv("GDK_BACKEND", "x11", TRUE);
     gdk_set_allowed_backends("x11");
     g_set_prgname(kProgramName);
     g_set_application_name(kProductName);
@@ -350,6 +397,7 @@ int runShell(const LaunchOptions& options) {
     // The shell lives until the process ends; worker threads may still be
     // inside a network call then, so nothing is torn down behind them.
     auto* shell = new Shell(options.automation);
+    if (options.quit) return shell->runQuit();
     return options.action ? shell->runAction(*options.action) : shell->run();
 }
 

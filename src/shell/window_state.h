@@ -3,7 +3,9 @@
 //   {"main": {"x": 10, "y": 20, "width": 342, "height": 480,
 //             "maximized": false, "visible": true}, ...}
 // Sizes and places are logical pixels. The file is read at start and
-// written, atomically, at quit.
+// written, atomically, soon after every move or resize and at quit, so the
+// place survives an end the program never sees (the display going first,
+// SIGKILL).
 #pragma once
 #include <filesystem>
 

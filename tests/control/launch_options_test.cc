@@ -14,6 +14,7 @@ TEST(LaunchOptions, ActionsAndFlags) {
         bool automation = false;
         bool help = false;
         bool version = false;
+        bool quit = false;
     };
     const Case cases[] = {
         {{}, {}},
@@ -28,6 +29,7 @@ TEST(LaunchOptions, ActionsAndFlags) {
         {{"--help"}, {}, false, true},
         {{"-h"}, {}, false, true},
         {{"--version"}, {}, false, false, true},
+        {{"--quit"}, {}, false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -36,6 +38,7 @@ TEST(LaunchOptions, ActionsAndFlags) {
         EXPECT_EQ(options.automation, c.automation);
         EXPECT_EQ(options.help, c.help);
         EXPECT_EQ(options.version, c.version);
+        EXPECT_EQ(options.quit, c.quit);
     }
 }
 
@@ -51,6 +54,8 @@ TEST(LaunchOptions, UnusableCommandLinesNameTheProblem) {
         {{"--quick", "--lock"}, "only one action at a time ('--lock')"},
         {{"--mode", "ai", "--mode", "board"}, "only one action at a time ('--mode')"},
         {{"--quick", "--quick"}, "only one action at a time ('--quick')"},
+        {{"--quit", "--toggle"}, "only one action at a time ('--toggle')"},
+        {{"--lock", "--quit"}, "only one action at a time ('--quit')"},
     };
     for (const auto& [args, problem] : cases) {
         SCOPED_TRACE(testing::PrintToString(args));

@@ -14,12 +14,13 @@ WebDriver protocol is plain JSON over HTTP on 127.0.0.1.
         p.window_geometry("main")                  # (x, y, width, height) on X
 
 Program(config=None, files=None, keyring=True, screen=(1280, 800), automation=True,
-        session_timeout=180)
+        session_timeout=180, env=None)
     config   dict (written as JSON, which is YAML) or text for config.yaml
     files    {relative path: text or bytes} under the base folder, e.g.
              "tasks.yaml" or "boards/board-1.md"; written before the start
     The program is found in $TESSARINDO_BIN, the driver in $WEBKIT_DRIVER
     (default /usr/bin/WebKitWebDriver); the CTest helper sets both.
+    env      extra environment for the driver and the program (GDK_BACKEND...)
     automation=False starts the program without --automation: no session
     can then be had, and entering raises RuntimeError once session_timeout
     seconds have passed.
@@ -171,7 +172,7 @@ x.XSync(d, 0)
 
 class Program:
     def __init__(self, config=None, files=None, keyring=True, screen=(1280, 800), automation=True,
-                 session_timeout=180, typed=""):
+                 session_timeout=180, typed="", env=None):
         self.program = os.environ.get("TESSARINDO_BIN", "")
         self.driver_bin = os.environ.get("WEBKIT_DRIVER", "/usr/bin/WebKitWebDriver")
         if not os.access(self.program, os.X_OK):
@@ -183,6 +184,7 @@ class Program:
         self.automation = automation
         self.session_timeout = session_timeout
         self.typed = typed
+        self.extra_env = env or {}
         self.pid = None
         self._procs = []
         self._logs = []
@@ -217,6 +219,7 @@ class Program:
             "NO_AT_BRIDGE": "1",
             "LANG": "C.UTF-8",
         })
+        self.env.update(self.extra_env)
         for key in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
             os.makedirs(self.env[key], mode=0o700, exist_ok=True)
         self.base_dir = os.path.join(self.env["XDG_DATA_HOME"], "Tessarindo")

@@ -14,10 +14,12 @@ import unittest
 DESKTOP_FILE = None
 
 EXPECTED = {
+    "toggle": ["tessarindo", "--toggle"],
     "quick": ["tessarindo", "--quick"],
     "board": ["tessarindo", "--mode", "board"],
     "task": ["tessarindo", "--mode", "task"],
     "ai": ["tessarindo", "--mode", "ai"],
+    "quit": ["tessarindo", "--quit"],
 }
 
 

@@ -21,7 +21,7 @@ from e2e_test import Desktop, stop, wait_for
 
 PROBE = None
 HERE = os.path.dirname(os.path.abspath(__file__))
-USAGE = "usage: tessarindo [--quick | --toggle | --mode board|task|ai | --lock]"
+USAGE = "usage: tessarindo [--quick | --toggle | --mode board|task|ai | --lock | --quit]"
 
 # Start-up waits longer than other checks: on a loaded machine a program and
 # its web process may take a while to come up.

@@ -157,7 +157,7 @@ describe('main frame in Chromium', { timeout: 60_000 }, () => {
     await page.clock.runFor(500);
     await expect.poll(() => fake(page, (f) => [f.window.width, f.window.height])).toEqual([58, 58]);
 
-    await button(page, 'Tessarindoを開く').dispatchEvent('click');
+    await button(page, 'Tessarindoを開く').dispatchEvent('click', { detail: 1 }); // a pointer's click
     await page.clock.runFor(500);
     await frame.dispatchEvent('pointerenter');
     expect(await collapsedAfter(3000)).toBe(false);
@@ -168,7 +168,7 @@ describe('main frame in Chromium', { timeout: 60_000 }, () => {
     await frame.dispatchEvent('pointerleave');
     await collapsesAfter(page, 700 + 90);
 
-    await button(page, 'Tessarindoを開く').dispatchEvent('click');
+    await button(page, 'Tessarindoを開く').dispatchEvent('click', { detail: 1 }); // a pointer's click
     await page.clock.runFor(500);
     await frame.dispatchEvent('pointerenter');
     await emit(page, 'window:focus', false);
@@ -276,10 +276,7 @@ describe('main frame in Chromium', { timeout: 60_000 }, () => {
     tokens.forEach((name, i) => expect(d[i], name).not.toBe(l[i]));
     expect(d.slice(tokens.length)).toEqual(l.slice(tokens.length));
     expect(d[0]).toBe('#1b1e24');
-    expect(await dark.locator('.window').evaluate((e) => getComputedStyle(e).opacity)).toBe('0.6');
-    await dark.evaluate(() => {
-      (document.querySelector('.window') as HTMLElement).style.opacity = '1';
-    });
+    await expect.poll(() => fake(dark, (f) => f.window.opacity)).toBe(0.6);
     await dark.screenshot({ path: join(shots, 'expanded-dark.png') });
     await light.close();
     await dark.close();

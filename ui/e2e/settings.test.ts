@@ -43,6 +43,7 @@ describe('settings card in Chromium', { timeout: 30_000 }, () => {
       'カレンダー',
       '透明度 85%',
       '保存先',
+      '終了',
     ]);
     expect(await chip(page, 'テーマ').innerText()).toBe('ライト → ダーク');
     expect(await chip(page, '自動収納').innerText()).toBe('OFF');
@@ -194,10 +195,23 @@ describe('settings card in Chromium', { timeout: 30_000 }, () => {
     await page.close();
   });
 
+  it('offers quitting, and says so when the desktop shows no tray', async () => {
+    for (const trayShown of [false, true]) {
+      const page = await openSettings({ trayShown });
+      const button = card(page).getByRole('button', { name: 'Tessarindo を終了' });
+      await button.waitFor();
+      if (trayShown) expect(await card(page).locator('.quit-row-note').count()).toBe(0);
+      else expect(await card(page).locator('.quit-row-note').innerText()).toContain('トレイアイコンが表示されません');
+      await button.click();
+      await expect.poll(() => fake(page, (f) => f.state.quitRequested)).toBe(1);
+      await page.close();
+    }
+  });
+
   it('the slider changes the opacity at once and saves it after the delay', async () => {
     const page = await openSettings();
     await page.getByRole('slider', { name: '透明度' }).fill('50');
-    await expect.poll(() => page.locator('.window').evaluate((e) => (e as HTMLElement).style.opacity)).toBe('0.5');
+    await expect.poll(() => fake(page, (f) => f.window.opacity)).toBe(0.5);
     expect(await row(page, '透明度').locator('.settings-label').innerText()).toBe('透明度 50%');
     await until(page, (f) => (f.docs.config as Record<string, unknown>)?.opacity === 50);
     await page.close();

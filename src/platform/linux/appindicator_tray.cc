@@ -1,9 +1,41 @@
 #include "platform/linux/appindicator_tray.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
 
+#include <string>
+
 namespace ts {
+namespace {
+
+bool statusNotifierHostRegistered() {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return false;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties", "Get",
+        g_variant_new("(ss)", "org.kde.StatusNotifierWatcher", "IsStatusNotifierHostRegistered"),
+        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 1000, nullptr, nullptr);
+    g_object_unref(bus);
+    if (!reply) return false;  // no watcher on the bus
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    const bool registered = g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
+    g_variant_unref(value);
+    g_variant_unref(reply);
+    return registered;
+}
+
+bool xembedTrayPresent() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display || !GDK_IS_X11_DISPLAY(display)) return false;
+    GdkScreen* screen = gdk_display_get_default_screen(display);
+    const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(gdk_x11_screen_get_screen_number(screen));
+    Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
+    return XGetSelectionOwner(xdisplay, XInternAtom(xdisplay, name.c_str(), False)) != None;
+}
+
+}  // namespace
 
 struct AppIndicatorTray::Impl {
     AppIndicator* indicator = nullptr;
@@ -55,6 +87,10 @@ void AppIndicatorTray::create(const TraySpec& spec) {
     app_indicator_set_menu(impl_->indicator, GTK_MENU(menu));
     app_indicator_set_secondary_activate_target(impl_->indicator, first);
     app_indicator_set_status(impl_->indicator, APP_INDICATOR_STATUS_ACTIVE);
+}
+
+bool AppIndicatorTray::shown() const {
+    return impl_->indicator && (statusNotifierHostRegistered() || xembedTrayPresent());
 }
 
 }  // namespace ts

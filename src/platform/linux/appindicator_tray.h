@@ -18,6 +18,9 @@ public:
     AppIndicatorTray& operator=(const AppIndicatorTray&) = delete;
 
     void create(const TraySpec& spec) override;
+    // Asks the session bus for a registered StatusNotifier host, and the X
+    // server for an XEmbed tray (the library's fallback).
+    bool shown() const override;
 
 private:
     struct Impl;

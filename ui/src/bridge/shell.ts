@@ -13,6 +13,8 @@ export const setWindowSize = (width: number, height: number, physical: boolean) 
 export const outerSize = () => invoke<PhysicalSize>('window:outer_size');
 export const scaleFactor = () => invoke<number>('window:scale_factor');
 export const setAlwaysOnTop = (value: boolean) => invoke<null>('window:set_always_on_top', { value });
+/** How much the window covers the desktop, 0 to 1 (drawn by the shell). */
+export const setWindowOpacity = (value: number) => invoke<null>('window:set_opacity', { value });
 
 export const autostartIsEnabled = () => invoke<boolean>('autostart:is_enabled');
 export const autostartEnable = () => invoke<null>('autostart:enable');
@@ -20,6 +22,11 @@ export const autostartDisable = () => invoke<null>('autostart:disable');
 
 export const openDialog = (options: OpenDialogOptions) =>
   invoke<string | string[] | null>('dialog:open', { ...options });
+
+/** Ends the program the way the tray menu's quit item does. */
+export const quitApp = () => invoke<null>('app:quit');
+/** Whether the desktop shows the tray icon (stock GNOME shows none). */
+export const trayShown = () => invoke<boolean>('tray:shown');
 
 /** Tells the shell that this document is ready for the program to exit. */
 export const quitReady = () => invoke<null>('app:quit_ready');

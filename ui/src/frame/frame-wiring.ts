@@ -15,6 +15,7 @@ import {
 import { quitReady, setAlwaysOnTop } from '../bridge/shell';
 import type { AppStore } from '../store/app-store';
 import { AUTO_COLLAPSE_DELAY, type CollapseController } from './collapse-controller';
+import { focusModeField } from './mode-field';
 
 /** Starts the store and wires everything; returns the function that unwires it. */
 export function wireFrame(store: AppStore, frame: CollapseController): () => void {
@@ -40,6 +41,7 @@ export function wireFrame(store: AppStore, frame: CollapseController): () => voi
     onHotkeyMode((mode) => {
       void frame.expand();
       store.setMode(mode);
+      void focusModeField(mode);
     }),
     onHotkeyLock(() => {
       void frame.expand();

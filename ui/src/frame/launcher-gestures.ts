@@ -12,10 +12,14 @@ export interface LauncherGestures {
   move(x: number, y: number): void;
   /** Release or cancel. */
   release(): void;
-  click(): void;
+  /** The button's click; `viaKeyboard` for one made by Enter or Space. */
+  click(viaKeyboard?: boolean): void;
 }
 
-export function createLauncherGestures(startDragging: () => Promise<unknown>, expand: () => void): LauncherGestures {
+export function createLauncherGestures(
+  startDragging: () => Promise<unknown>,
+  expand: (viaKeyboard: boolean) => void,
+): LauncherGestures {
   let origin: { x: number; y: number } | null = null;
   let dragging = false;
   return {
@@ -39,12 +43,12 @@ export function createLauncherGestures(startDragging: () => Promise<unknown>, ex
     release() {
       origin = null;
     },
-    click() {
+    click(viaKeyboard = false) {
       if (dragging) {
         dragging = false;
         return;
       }
-      expand();
+      expand(viaKeyboard);
     },
   };
 }

@@ -6,7 +6,7 @@ import type { Mode } from '../store/records';
 import { createLauncherGestures } from './launcher-gestures';
 import './launcher.css';
 
-export function Launcher({ mode, onExpand }: { mode: Mode; onExpand: () => void }) {
+export function Launcher({ mode, onExpand }: { mode: Mode; onExpand: (viaKeyboard: boolean) => void }) {
   const gestures = useMemo(() => createLauncherGestures(startDragging, onExpand), [onExpand]);
   return (
     <button
@@ -20,7 +20,8 @@ export function Launcher({ mode, onExpand }: { mode: Mode; onExpand: () => void 
       onPointerMove={(e) => gestures.move(e.screenX, e.screenY)}
       onPointerUp={gestures.release}
       onPointerCancel={gestures.release}
-      onClick={gestures.click}
+      // A click made by a key (Enter, Space) carries no pointer detail.
+      onClick={(e) => gestures.click(e.detail === 0)}
     >
       <span class="launcher-logo" aria-hidden="true">
         TS

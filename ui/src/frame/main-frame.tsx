@@ -2,7 +2,7 @@
 // loaded, then either the launcher (collapsed) or the title bar, the storage
 // alert and the lock panel or the mode sections with the pen tray.
 import { useEffect, useLayoutEffect, useMemo, useRef } from 'preact/hooks';
-import { outerSize, scaleFactor, setWindowSize } from '../bridge/shell';
+import { outerSize, scaleFactor, setWindowOpacity, setWindowSize } from '../bridge/shell';
 import { SearchCard } from '../search/search-card';
 import { wireSearchKey } from '../search/search-key';
 import { appStore, useApp } from '../store/app';
@@ -73,7 +73,22 @@ export function MainFrame() {
   const mode = useApp((s) => s.mode);
   const opacity = useApp((s) => s.config.opacity);
   const { collapsed, privacyLocked, motion } = useSelector(frame.state, (s) => s);
-  const expand = useMemo(() => () => void frame.expand(), [frame]);
+  // Opened with the pointer, the focus stays out of the panel, so that the
+  // pointer leaving it folds it again; opened from the keyboard, the focus
+  // goes on to the current pen.
+  const expand = useMemo(
+    () => (viaKeyboard: boolean) => {
+      keyboardFocus.current = viaKeyboard;
+      void frame.expand();
+    },
+    [frame],
+  );
+
+  // The shell draws the whole window at this opacity (see setWindowOpacity).
+  useEffect(() => {
+    const value = Number(opacity);
+    if (Number.isFinite(value)) void setWindowOpacity(Math.min(100, Math.max(0, value)) / 100).catch(() => {});
+  }, [opacity]);
 
   useEffect(() => {
     const unwireFrame = wireFrame(appStore, frame);
@@ -110,7 +125,6 @@ export function MainFrame() {
     <div
       ref={root}
       class={classes.join(' ')}
-      style={{ opacity: Number(opacity) / 100 }}
       onPointerEnter={frame.pointerEntered}
       onPointerLeave={frame.pointerLeft}
       onPointerMove={frame.pointerMoved}

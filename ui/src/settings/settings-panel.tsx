@@ -8,6 +8,7 @@ import { useFocusReturn } from '../frame/focus-return';
 import { useCardDismissal } from './card-dismissal';
 import { createSettingsController, RECORDING_NOTE } from './settings-state';
 import { HotkeyAvailability } from './hotkey-availability';
+import { QuitRow } from './quit-row';
 import * as rows from './settings-rows';
 import { appStore, useApp } from '../store/app';
 import { useSelector } from '../store/use-store';
@@ -153,6 +154,7 @@ export function SettingsPanel({ open, onClose, toggle }: SettingsPanelProps) {
           {dataDir}
         </span>
       </Row>
+      <QuitRow />
       <div class="settings-summary">
         <h3>呼び出しキー</h3>
         {rows.hotkeySummary(quickKey).map((line) => (

@@ -38,6 +38,8 @@ export interface FakeOptions {
   hotkeyReach?: string;
   /** Why the stored quick-input key was refused at start (none when left out). */
   quickRefusal?: string;
+  /** The answer of `tray:shown` (true when left out). */
+  trayShown?: boolean;
 }
 
 export interface FakeWindow {
@@ -45,6 +47,8 @@ export interface FakeWindow {
   height: number;
   scale: number;
   alwaysOnTop: boolean | null;
+  /** The last opacity the document asked the shell for (null before any). */
+  opacity: number | null;
   drags: number;
   /** Every size applied, in physical pixels, in order. */
   sizes: Array<{ width: number; height: number }>;
@@ -78,7 +82,7 @@ export interface FakeBridge extends TessarindoBridge {
   readonly window: FakeWindow;
   readonly calls: FakeCall[];
   readonly emitted: Array<{ event: string; payload: unknown }>;
-  readonly state: { autostart: boolean; quickShortcut: string | null; quickHidden: number; quitReady: number; foldersOpened: number };
+  readonly state: { autostart: boolean; quickShortcut: string | null; quickHidden: number; quitReady: number; quitRequested: number; foldersOpened: number };
   /** Makes the next `times` calls of `name` fail with `message` (every call when `times` is left out); null clears. */
   fail(name: string, message: string | null, times?: number): void;
   /** Holds every call of `name` (issued now or later) until `release`. */
@@ -182,10 +186,11 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     height: options.window?.height ?? 480,
     scale: options.window?.scale ?? 1,
     alwaysOnTop: null,
+    opacity: null,
     drags: 0,
     sizes: [],
   };
-  const state = { autostart: options.autostart ?? false, quickShortcut: null as string | null, quickHidden: 0, quitReady: 0, foldersOpened: 0,
+  const state = { autostart: options.autostart ?? false, quickShortcut: null as string | null, quickHidden: 0, quitReady: 0, quitRequested: 0, foldersOpened: 0,
     paneUrl: null as string | null };
   const calls: FakeCall[] = [];
   const emitted: Array<{ event: string; payload: unknown }> = [];
@@ -328,6 +333,7 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     'window:outer_size': [[], () => ({ width: win.width, height: win.height })],
     'window:scale_factor': [[], () => win.scale],
     'window:set_always_on_top': [[['value', 'bool']], (a) => void (win.alwaysOnTop = a.value as boolean)],
+    'window:set_opacity': [[['value', 'any']], (a) => void (win.opacity = a.value as number)],
     'event:listen': [[['event', 'string']], () => null],
     'event:unlisten': [[['event', 'string']], () => null],
     'event:emit': [[['event', 'string'], ['payload', 'any', true]], (a) => {
@@ -343,6 +349,8 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     'hotkeys:quick_refusal': [[], () => options.quickRefusal ?? null],
     'folder:open_data': [[], () => void state.foldersOpened++],
     'app:quit_ready': [[], () => void state.quitReady++],
+    'tray:shown': [[], () => options.trayShown ?? true],
+    'app:quit': [[], () => void state.quitRequested++],
   };
 
   async function run(name: string, args: Record<string, unknown>): Promise<unknown> {

@@ -1,0 +1,28 @@
+// The field a mode is opened for: after a hotkey opens BOARD or TASK, what
+// the user types next goes to the page's editor or the task input.
+import type { Mode } from '../store/records';
+
+const MODE_FIELD: Partial<Record<Mode, string>> = {
+  board: '.board-section.is-active .memo-editor .cm-content',
+  tasks: '.tasks-section.is-active .task-input input',
+};
+
+/** How many frames the section may take to show (expanding, switching). */
+const FRAMES_TO_WAIT = 60;
+
+const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
+
+/** Focuses the mode's main field once its section shows it; gives up after
+ *  about a second. */
+export async function focusModeField(mode: Mode): Promise<void> {
+  const selector = MODE_FIELD[mode];
+  if (!selector) return;
+  for (let i = 0; i < FRAMES_TO_WAIT; i++) {
+    await nextFrame();
+    const field = document.querySelector<HTMLElement>(selector);
+    if (field && !field.closest('[inert]')) {
+      field.focus({ preventScroll: true });
+      return;
+    }
+  }
+}
