@@ -10,7 +10,6 @@
 #endif
 
 #include "storage/test_files.h"
-#include "support/wine.h"
 
 namespace ts {
 namespace {
@@ -42,9 +41,6 @@ TEST(AtomicFileWindows, ReplacingKeepsTheFileAttributesAndAJapaneseName) {
     writeFileAtomic(file, "new");
     EXPECT_EQ(readBytes(file), "new");
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"買い物.md"});
-    if (test::underWine())
-        GTEST_SKIP() << "Wine's ReplaceFileW moves the new file over the old one without carrying the old one's "
-                        "attributes over, as Windows does";
     EXPECT_TRUE(attributesOf(file) & FILE_ATTRIBUTE_HIDDEN);
 }
 

@@ -1,6 +1,7 @@
 # The Windows facilities against the real system (under Wine here). The child
 # process tests start windows/child_helper.exe, a small program of their own.
 add_executable(windows_child_helper ${CMAKE_CURRENT_LIST_DIR}/windows/child_helper.cc)
+target_link_options(windows_child_helper PRIVATE -municode)
 
 tessarindo_test(windows_platform_tests
   ${CMAKE_CURRENT_LIST_DIR}/windows/credential_manager_store_test.cc

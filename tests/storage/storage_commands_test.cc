@@ -79,7 +79,7 @@ TEST_F(StorageCommands, PagesAreWrittenByteForByteAndDeleted) {
 
 TEST_F(StorageCommands, DataDirFromConfigIsResolvedOnEveryCommand) {
 #ifdef _WIN32
-    const fs::path elsewhere = temp / fs::path(u8"メモ 帳");
+    const fs::path elsewhere = temp.path() / fs::path(u8"メモ 帳");
 #else
     const fs::path elsewhere = temp / "D:\\Memo";
 #endif

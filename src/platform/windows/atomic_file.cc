@@ -1,8 +1,11 @@
 // Atomic replacement on Windows: the temporary file is flushed
-// (FlushFileBuffers), then ReplaceFileW puts it in place of an existing target
-// (keeping the target's attributes and security), or MoveFileExW with
-// write-through names a new one. The temporary file is opened without delete
-// sharing, which is how leftover clean-up tells a write in flight.
+// (FlushFileBuffers), given the target's attributes (hidden, archive...), and
+// renamed over the target by MoveFileExW with write-through, one rename that
+// leaves the old file or the new one. (ReplaceFileW would keep more of the
+// old file, but is not one step everywhere: Wine moves the old file away
+// before moving the new one in, and a crash between leaves neither.) The
+// temporary file is opened without delete sharing, which is how leftover
+// clean-up tells a write in flight.
 #include "core/atomic_file.h"
 
 #include <io.h>
@@ -105,15 +108,11 @@ void AtomicFileWriter::commit() {
     const int fd = fd_;
     fd_ = -1;
     if (_close(fd) != 0) fail(errno);
-    bool replaced = ReplaceFileW(target_.c_str(), temp_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                                 nullptr);
-    if (!replaced) {
-        const DWORD error = GetLastError();
-        // No target yet (or it went meanwhile): a plain rename, durable before it returns.
-        if (error != ERROR_FILE_NOT_FOUND) fail(win::errnoOf(error));
-        if (!MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            fail(win::lastErrno());
-    }
+    const DWORD attributes = GetFileAttributesW(target_.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && attributes != FILE_ATTRIBUTE_NORMAL)
+        (void)SetFileAttributesW(temp_.c_str(), attributes);  // best effort, as the permission bits on Linux
+    if (!MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        fail(win::lastErrno());
     temp_.clear();
 }
 

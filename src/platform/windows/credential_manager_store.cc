@@ -1,5 +1,6 @@
 #include "platform/windows/credential_manager_store.h"
 
+#include <windows.h>
 #include <wincred.h>
 
 #include "platform/windows/win_text.h"

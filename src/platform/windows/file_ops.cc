@@ -84,7 +84,22 @@ bool nameTaken(const fs::path& path) { return GetFileAttributesW(path.c_str()) !
 bool pathExists(const fs::path& path) { return leadsSomewhere(path); }
 
 void removeFile(const fs::path& path) {
-    if (!DeleteFileW(path.c_str())) throwOsError(win::lastErrno());
+    if (DeleteFileW(path.c_str())) return;
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) throwOsError(EISDIR);
+        // As on Linux, a file's own write protection does not keep it from
+        // being deleted; the folder's permissions decide.
+        if ((attributes & FILE_ATTRIBUTE_READONLY) &&
+            SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+            if (DeleteFileW(path.c_str())) return;
+            const DWORD again = GetLastError();
+            SetFileAttributesW(path.c_str(), attributes);
+            throwOsError(win::errnoOf(again));
+        }
+    }
+    throwOsError(win::errnoOf(error));
 }
 
 bool renameFile(const fs::path& from, const fs::path& to) {

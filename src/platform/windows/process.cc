@@ -62,15 +62,19 @@ std::wstring quoted(const std::wstring& arg) {
     return out + L"\"";
 }
 
-// For cmd.exe, which reads its own metacharacters before the tool sees the
-// line: each is escaped with a caret, inside quotes or not.
-std::wstring forCmd(const std::wstring& text) {
-    std::wstring out;
-    for (wchar_t c : text) {
-        if (wcschr(L"()%!^\"<>&|", c)) out += L'^';
-        out += c;
-    }
-    return out;
+// One argument for a batch file. cmd.exe reads the line before the tool
+// does and expands the arguments again wherever the batch file uses them, so
+// an argument with a metacharacter goes inside quotes, where cmd leaves it
+// alone. Quotes, '%', '!' and line breaks cannot be passed through cmd
+// safely at all: such an argument is refused.
+std::wstring forBatch(const std::wstring& arg) {
+    if (arg.find_first_of(L"\"%!\r\n") != std::wstring::npos) throw ProcessError(EINVAL);
+    if (!arg.empty() && arg.find_first_of(L" \t&|<>^(),;=") == std::wstring::npos) return arg;
+    std::wstring out = L"\"" + arg;
+    // A backslash before the closing quote would escape it for the tool.
+    const std::size_t trailing = arg.size() - std::min(arg.size(), arg.find_last_not_of(L'\\') + 1);
+    out.append(trailing, L'\\');
+    return out + L"\"";
 }
 
 // The program as found: a path is taken as it is; a bare name is looked up
@@ -152,13 +156,18 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const ProcessSpec& spec) {
     const std::wstring program = locate(win::toWide(spec.program), spec.searchPath);
     std::wstring application = program;
     std::wstring line = quoted(program);
-    for (const std::string& arg : spec.args) line += L" " + quoted(win::toWide(arg));
     if (isBatch(program)) {
-        // A batch file runs only through cmd.exe, which parses the line itself.
+        // A batch file runs only through cmd.exe, which parses the line itself;
+        // /s takes the outer quotes off and leaves the rest as it is.
+        if (program.find_first_of(L"\"%!") != std::wstring::npos) throw ProcessError(EINVAL);
+        line = L"\"" + program + L"\"";
+        for (const std::string& arg : spec.args) line += L" " + forBatch(win::toWide(arg));
         wchar_t system[MAX_PATH];
         const UINT n = GetSystemDirectoryW(system, MAX_PATH);
         application = std::wstring(system, n) + L"\\cmd.exe";
-        line = L"cmd.exe /d /s /c \"" + forCmd(line) + L"\"";
+        line = L"cmd.exe /d /s /c \"" + line + L"\"";
+    } else {
+        for (const std::string& arg : spec.args) line += L" " + quoted(win::toWide(arg));
     }
     std::wstring env = environmentBlock(spec.extraEnv);
 

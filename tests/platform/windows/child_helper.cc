@@ -5,6 +5,8 @@
 //   exit N          exits with N, writing "bye" to standard error first
 //   grandchild F    starts "sleep F" as a child of its own and sleeps
 //   sleep F         writes its process id to file F and sleeps an hour
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -14,6 +16,9 @@
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 64;
+    // Bytes as written: no "\r\n" for "\n".
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     const std::wstring what = argv[1];
     const auto utf8 = [](const wchar_t* w) {
         const int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);

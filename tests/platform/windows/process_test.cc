@@ -124,9 +124,20 @@ TEST(WindowsProcess, ABatchToolRunsThroughCmdWithItsArgumentsIntact) {
     std::ofstream(tool) << "@echo off\r\n\"" << helper().string() << "\" args %*\r\n";
     ProcessSpec spec;
     spec.program = tool.string();
-    spec.args = {"one", "two words", "a&b"};
+    spec.args = {"one", "two words", "a&b", "(x|y)", "", "end\\"};
     spec.out = Stdio::Pipe;
-    EXPECT_EQ(outputOf(spec), "one\ntwo words\na&b\n");
+    EXPECT_EQ(outputOf(spec), "one\ntwo words\na&b\n(x|y)\n\nend\\\n");
+
+    // What cmd would expand or cut is refused rather than passed on changed.
+    for (const char* refused : {"50%", "%PATH%", "say \"hi\"", "wow!", "two\nlines"}) {
+        spec.args = {refused};
+        try {
+            ChildProcess::start(spec);
+            ADD_FAILURE() << refused;
+        } catch (const ProcessError& e) {
+            EXPECT_EQ(e.errnum(), EINVAL) << refused;
+        }
+    }
 }
 
 }  // namespace
