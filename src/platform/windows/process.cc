@@ -8,27 +8,23 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <fcntl.h>
 #include <map>
-#include <mutex>
 #include <thread>
 
+#include "platform/process_exit.h"
 #include "platform/windows/win_text.h"
 
 namespace ts {
+namespace {
 
-struct ChildProcess::Exit {
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-    DWORD code = 0;
-    int errnum = 0;
+// What Exit::system holds on Windows.
+struct ChildHandles {
     win::Handle process;
     win::Handle job;
 };
 
-namespace {
+ChildHandles& handlesOf(const ChildProcess::Exit& exit) { return *static_cast<ChildHandles*>(exit.system.get()); }
 
 // What a terminated tree exits with: as a child killed by SIGKILL on Linux.
 constexpr UINT kTerminatedCode = 128 + 9;
@@ -132,11 +128,12 @@ PipeEnd connect(Stdio how, bool childReads, win::Handle& childEnd) {
 
 void watchExit(std::shared_ptr<ChildProcess::Exit> exit) {
     std::thread([exit] {
-        const bool ended = WaitForSingleObject(exit->process.get(), INFINITE) == WAIT_OBJECT_0;
+        const HANDLE process = handlesOf(*exit).process.get();
+        const bool ended = WaitForSingleObject(process, INFINITE) == WAIT_OBJECT_0;
         DWORD code = 0;
-        const bool known = ended && GetExitCodeProcess(exit->process.get(), &code);
+        const bool known = ended && GetExitCodeProcess(process, &code);
         std::lock_guard lock(exit->mutex);
-        if (known) exit->code = code;
+        if (known) exit->code = static_cast<int>(code);
         else exit->errnum = win::lastErrno();
         exit->done = true;
         exit->ended.notify_all();
@@ -195,8 +192,10 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const ProcessSpec& spec) {
     if (listed) startup.lpAttributeList = list;
 
     auto exit = std::make_shared<Exit>();
-    exit->job.reset(CreateJobObjectW(nullptr, nullptr));
-    if (!exit->job) throw ProcessError(win::lastErrno());
+    auto handles = std::make_shared<ChildHandles>();
+    exit->system = handles;
+    handles->job.reset(CreateJobObjectW(nullptr, nullptr));
+    if (!handles->job) throw ProcessError(win::lastErrno());
     PROCESS_INFORMATION info{};
     const DWORD flags = CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED | CREATE_NO_WINDOW |
                         (listed ? EXTENDED_STARTUPINFO_PRESENT : 0);
@@ -205,10 +204,10 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const ProcessSpec& spec) {
     const DWORD error = GetLastError();
     if (listed) DeleteProcThreadAttributeList(list);
     if (!started) throw ProcessError(win::errnoOf(error));
-    exit->process.reset(info.hProcess);
+    handles->process.reset(info.hProcess);
     win::Handle thread(info.hThread);
     // In the job before it runs, so that everything it starts is in it too.
-    if (!AssignProcessToJobObject(exit->job.get(), info.hProcess)) {
+    if (!AssignProcessToJobObject(handles->job.get(), info.hProcess)) {
         const int err = win::lastErrno();
         TerminateProcess(info.hProcess, kTerminatedCode);
         throw ProcessError(err);
@@ -220,37 +219,9 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const ProcessSpec& spec) {
     return child;
 }
 
-ChildProcess::~ChildProcess() = default;
-
-int ChildProcess::pid() const { return pid_; }
-PipeEnd ChildProcess::takeStdin() { return std::move(in_); }
-PipeEnd ChildProcess::takeStdout() { return std::move(out_); }
-PipeEnd ChildProcess::takeStderr() { return std::move(err_); }
-
-namespace {
-
-int exitCode(const ChildProcess::Exit& exit) {
-    if (exit.errnum) throw ProcessError(exit.errnum);
-    return static_cast<int>(exit.code);
-}
-
-}  // namespace
-
-int ChildProcess::wait() {
-    std::unique_lock lock(exit_->mutex);
-    exit_->ended.wait(lock, [&] { return exit_->done; });
-    return exitCode(*exit_);
-}
-
-std::optional<int> ChildProcess::waitFor(std::chrono::milliseconds limit) {
-    std::unique_lock lock(exit_->mutex);
-    if (!exit_->ended.wait_for(lock, limit, [&] { return exit_->done; })) return std::nullopt;
-    return exitCode(*exit_);
-}
-
 void ChildProcess::terminate() {
     std::lock_guard lock(exit_->mutex);
-    if (!exit_->done) TerminateJobObject(exit_->job.get(), kTerminatedCode);
+    if (!exit_->done) TerminateJobObject(handlesOf(*exit_).job.get(), kTerminatedCode);
 }
 
 }  // namespace ts

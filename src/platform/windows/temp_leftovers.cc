@@ -53,10 +53,9 @@ void removeMatching(const fs::path& dir, const std::function<bool(std::string_vi
 }  // namespace
 
 void removeTempLeftovers(const fs::path& target) {
-    const std::string targetName = utf8FromPath(target.filename());
-    if (targetName.empty()) return;
-    const std::string_view held = std::string_view(targetName).substr(0, kTempNameTargetBytes);
-    removeMatching(target.parent_path(), [&](std::string_view name) { return name == held; });
+    std::string held = utf8FromPath(target.filename());
+    held.resize(std::min(held.size(), kTempNameTargetBytes));  // as the temporary name holds it
+    if (!held.empty()) removeMatching(target.parent_path(), [&held](std::string_view name) { return name == held; });
 }
 
 void removeTempLeftoversIn(const fs::path& dir, const std::function<bool(std::string_view)>& isTarget) {

@@ -5,25 +5,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "platform/credential_store_checks.h"
+
 namespace ts {
 namespace {
 
 TEST(CredentialManager, WritesReplacesReadsAndRemoves) {
     CredentialManagerStore store;
-    const std::string service = "Tessarindo test " + std::to_string(GetCurrentProcessId());
-    auto entry = store.open(service, "account");
-    EXPECT_EQ(entry->read(), std::nullopt);
-    EXPECT_FALSE(entry->remove());
-
-    entry->write("first");
-    const std::string second = "sk-ant-２番目 with\tinner space ";
-    store.open(service, "account")->write(second);
-    EXPECT_EQ(store.open(service, "account")->read(), second);
-    // Another account of the same service is another entry.
-    EXPECT_EQ(store.open(service, "other")->read(), std::nullopt);
-
-    EXPECT_TRUE(store.open(service, "account")->remove());
-    EXPECT_EQ(store.open(service, "account")->read(), std::nullopt);
+    test::checkWritesReplacesReadsAndRemoves(store, "Tessarindo test " + std::to_string(GetCurrentProcessId()));
 }
 
 TEST(CredentialManager, ANameTheStoreRefusesIsACredentialError) {
