@@ -23,6 +23,10 @@ packages=(
   at-spi2-core python3-pyatspi
   # the file-sync engine the live-files tests sync two data folders with
   syncthing
+  # the Windows build of the back end: the cross compiler, Wine to run its
+  # tests, and dpkg-dev to unpack the Debian sources it compiles (yaml-cpp;
+  # GoogleTest's sources come with googletest)
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 googletest
   # native GTK text (tooltips, tray menu) needs a CJK system font
   fonts-noto-cjk
 )

@@ -11,7 +11,14 @@ public:
     PipeEnd() = default;
     explicit PipeEnd(int fd) : fd_(fd) {}
     PipeEnd(PipeEnd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    PipeEnd& operator=(PipeEnd&& other) noexcept;
+    PipeEnd& operator=(PipeEnd&& other) noexcept {
+        if (this != &other) {
+            close();
+            fd_ = other.fd_;
+            other.fd_ = -1;
+        }
+        return *this;
+    }
     PipeEnd(const PipeEnd&) = delete;
     PipeEnd& operator=(const PipeEnd&) = delete;
     ~PipeEnd() { close(); }

@@ -1,7 +1,8 @@
 # Child processes with piped standard streams (POSIX spawn).
 add_library(tessarindo_processes STATIC
   ${CMAKE_CURRENT_LIST_DIR}/linux/process.cc
-  ${CMAKE_CURRENT_LIST_DIR}/linux/process_drain.cc
+  ${CMAKE_CURRENT_LIST_DIR}/child_process.cc
+  ${CMAKE_CURRENT_LIST_DIR}/process_drain.cc
   ${CMAKE_CURRENT_LIST_DIR}/linux/process_pipe.cc
 )
 target_include_directories(tessarindo_processes PUBLIC ${PROJECT_SOURCE_DIR}/src)

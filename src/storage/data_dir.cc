@@ -1,6 +1,7 @@
 #include "storage/data_dir.h"
 
 #include "core/command_error.h"
+#include "core/utf8_path.h"
 #include "storage/file_ops.h"
 #include "storage/yaml_document.h"
 
@@ -18,7 +19,7 @@ std::filesystem::path resolveDataDir(const std::filesystem::path& base) {
     if (it == config.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) return base;
     const std::string& dir = it->get_ref<const std::string&>();
     requireNoNul(dir);
-    return dir;
+    return pathFromUtf8(dir);
 }
 
 }  // namespace ts

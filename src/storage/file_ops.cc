@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "core/atomic_file.h"
 #include "core/command_error.h"
 
 namespace ts {
@@ -66,6 +67,37 @@ bool nameTaken(const fs::path& path) {
 bool pathExists(const fs::path& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
+}
+
+void removeFile(const fs::path& path) {
+    if (::unlink(path.c_str()) != 0) throwOsError(errno);
+}
+
+bool renameFile(const fs::path& from, const fs::path& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
+void removeFolderIfEmpty(const fs::path& path) { (void)::rmdir(path.c_str()); }
+
+void copyFileAtomic(const fs::path& from, const fs::path& to) {
+    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throwOsError(errno);
+    try {
+        AtomicFileWriter writer(to);
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throwOsError(errno);
+            }
+            writer.write(std::string_view(buf, static_cast<std::size_t>(n)));
+        }
+        writer.commit();
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
 }
 
 std::vector<DirEntry> listFolder(const fs::path& dir) {

@@ -30,6 +30,19 @@ struct DirEntry {
     bool regularFile;  // after following symlinks; false when that cannot be told
 };
 
+// Removes a file (never a folder).
+void removeFile(const std::filesystem::path& path);
+
+// Renames within one file system; false when the system refuses, so that the
+// caller can copy instead.
+bool renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Removes the folder when it is empty; otherwise, or on failure, it stays.
+void removeFolderIfEmpty(const std::filesystem::path& path);
+
+// Copies a file's content to `to` through an atomic write.
+void copyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // The entries of a folder in the order the file system lists them, without
 // "." and "..".
 std::vector<DirEntry> listFolder(const std::filesystem::path& dir);

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <string>
 
-#include "core/utf8.h"
+#include "core/utf8_path.h"
 
 namespace ts {
 
-// Bytes that are not UTF-8 read as U+FFFD.
-inline std::string pathText(const std::filesystem::path& path) { return decodeUtf8Lossy(path.native()); }
+// Whatever is not valid text reads as U+FFFD.
+inline std::string pathText(const std::filesystem::path& path) { return utf8FromPath(path); }
 
 }  // namespace ts

@@ -35,7 +35,7 @@ Json readImageFile(const std::string& path) {
     std::string bytes;
     try {
         requireNoNul(path);
-        bytes = readFile(path, kMaxPhotoBytes);
+        bytes = readFile(pathFromUtf8(path), kMaxPhotoBytes);
     } catch (const CommandError& e) {
         throw CommandError(std::string("画像を読み込めませんでした: ") + e.what());
     }

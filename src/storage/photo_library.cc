@@ -1,7 +1,5 @@
 #include "storage/photo_library.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 
@@ -62,7 +60,7 @@ std::string PhotoLibrary::save(std::uint32_t memoId, std::string_view bytes, con
         return stamp + "-" + std::to_string(n) + "." + lowerExt;
     });
     writeFileAtomic(file, bytes);
-    return file.filename();
+    return file.filename().string();
 }
 
 void PhotoLibrary::remove(std::uint32_t memoId, const std::string& name) const {
@@ -76,7 +74,7 @@ void PhotoLibrary::removeAll(std::uint32_t memoId) const {
     if (!pathExists(folder)) return;
     for (const DirEntry& entry : listFolder(folder))
         if (entry.regularFile) moveToTrash(folder / entry.name, trash(), trashName(memoId, entry.name));
-    ::rmdir(folder.c_str());  // stays when something else is left in it
+    removeFolderIfEmpty(folder);  // stays when something else is left in it
 }
 
 }  // namespace ts

@@ -33,8 +33,13 @@ std::optional<std::string_view> nameExtension(std::string_view name) {
 }
 
 std::optional<std::string_view> pathExtension(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-    const std::size_t slash = path.rfind('/');
+#ifdef _WIN32
+    constexpr std::string_view kSeparators = "/\\";
+#else
+    constexpr std::string_view kSeparators = "/";
+#endif
+    while (path.size() > 1 && kSeparators.find(path.back()) != std::string_view::npos) path.remove_suffix(1);
+    const std::size_t slash = path.find_last_of(kSeparators);
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     if (name == "..") return std::nullopt;
     const std::size_t dot = name.rfind('.');

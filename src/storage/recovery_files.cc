@@ -1,7 +1,5 @@
 #include "storage/recovery_files.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -26,7 +24,11 @@ namespace {
 std::string stamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &now);
+#else
     gmtime_r(&now, &utc);
+#endif
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
     return text;
@@ -106,7 +108,7 @@ Json loadRecoveryFiles(const fs::path& dir) {
 void discardRecoveryFile(const fs::path& dir, const std::string& name) {
     if (!parseName(name)) throw CommandError(kNotRecoveryName);
     const fs::path file = dir / name;
-    if (::unlink(file.c_str()) != 0 && errno != ENOENT) throwOsError(errno);
+    if (nameTaken(file)) removeFile(file);
 }
 
 }  // namespace ts

@@ -1,10 +1,5 @@
 #include "storage/storage_commands.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "core/atomic_file.h"
 #include "core/command_error.h"
 #include "storage/data_dir.h"
@@ -48,7 +43,7 @@ const YamlDocument kDocuments[] = {
 
 void deletePage(const fs::path& file) {
     if (!pathExists(file)) return;
-    if (::unlink(file.c_str()) != 0) throwOsError(errno);
+    removeFile(file);
 }
 
 // What the caller last read or wrote (unchanged_check.h); a page's is its text.

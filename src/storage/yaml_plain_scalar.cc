@@ -32,8 +32,13 @@ bool oneOf(std::string_view s, std::initializer_list<std::string_view> words) {
 
 // Independent of the process locale, which the desktop toolkit may set.
 double parseDouble(const std::string& text) {
+#ifdef _WIN32
+    static const _locale_t c = ::_create_locale(LC_ALL, "C");
+    return ::_strtod_l(text.c_str(), nullptr, c);
+#else
     static const locale_t c = ::newlocale(LC_ALL_MASK, "C", nullptr);
     return ::strtod_l(text.c_str(), nullptr, c);
+#endif
 }
 
 // Digits in `base`, as an integer when it fits 64 bits, else as a float.

@@ -1,9 +1,13 @@
 #include "core/atomic_file.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 #include "storage/test_files.h"
 
@@ -16,22 +20,65 @@ using test::readBytes;
 using test::TempDir;
 using test::writeBytes;
 
+TEST(AtomicFile, WritesExactlyTheBytesAndLeavesNothingElse) {
+    TempDir dir;
+    const std::string bytes("a\nb\0\xff\r\n", 7);
+    writeFileAtomic(dir / "new.md", bytes);
+    EXPECT_EQ(readBytes(dir / "new.md"), bytes);
+    writeFileAtomic(dir / "new.md", "");
+    EXPECT_EQ(readBytes(dir / "new.md"), "");
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"new.md"});
+}
+
+#ifdef _WIN32
+DWORD attributesOf(const fs::path& p) { return GetFileAttributesW(p.c_str()); }
+
+TEST(AtomicFileWindows, ReplacingKeepsTheFileAttributesAndAJapaneseName) {
+    TempDir dir;
+    const fs::path file = dir.path() / fs::path(u8"買い物.md");
+    writeBytes(file, "old");
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    writeFileAtomic(file, "new");
+    EXPECT_EQ(readBytes(file), "new");
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"買い物.md"});
+    EXPECT_TRUE(attributesOf(file) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+TEST(AtomicFileWindows, FailuresReportTheSystemMessageAndChangeNothing) {
+    TempDir dir;
+    fs::create_directory(dir / "folder.md");
+    writeBytes(dir / "readonly.yaml", "old");
+    ASSERT_TRUE(SetFileAttributesW((dir / "readonly.yaml").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(outcomeOf([&] { writeFileAtomic(dir / "missing/x.md", "x"); }), osErrorMessage(ENOENT));
+    EXPECT_EQ(outcomeOf([&] { writeFileAtomic(dir / "folder.md", "x"); }), osErrorMessage(EISDIR));
+    EXPECT_EQ(outcomeOf([&] { writeFileAtomic(dir / "readonly.yaml", "x"); }), osErrorMessage(EACCES));
+    EXPECT_EQ(readBytes(dir / "readonly.yaml"), "old");
+    SetFileAttributesW((dir / "readonly.yaml").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"folder.md", "readonly.yaml"}));
+}
+
+TEST(AtomicFileWindows, AnUncommittedWriteLeavesTheOldContentAndNoTemporaryFile) {
+    TempDir dir;
+    writeBytes(dir / "tasks.yaml", "old content");
+    {
+        AtomicFileWriter writer(dir / "tasks.yaml");
+        writer.write(std::string(100000, 'x'));
+        EXPECT_EQ(readBytes(dir / "tasks.yaml"), "old content");
+    }
+    EXPECT_EQ(readBytes(dir / "tasks.yaml"), "old content");
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"tasks.yaml"});
+}
+#else
 mode_t modeOf(const fs::path& p) {
     struct stat st {};
     ::stat(p.c_str(), &st);
     return st.st_mode & 07777;
 }
 
-TEST(AtomicFile, WritesExactlyTheBytesAndLeavesNothingElse) {
+TEST(AtomicFile, NewFilesGetTheUsualPermissionBits) {
     TempDir dir;
-    const std::string bytes("a\nb\0\xff\r\n", 7);
-    writeFileAtomic(dir / "new.md", bytes);
-    EXPECT_EQ(readBytes(dir / "new.md"), bytes);
+    writeFileAtomic(dir / "new.md", "x");
     EXPECT_EQ(modeOf(dir / "new.md"), 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
-
-    writeFileAtomic(dir / "new.md", "");
-    EXPECT_EQ(readBytes(dir / "new.md"), "");
-    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"new.md"});
 }
 
 TEST(AtomicFile, ReplacingKeepsThePermissionBits) {
@@ -111,6 +158,8 @@ TEST(AtomicFile, AWriteThatFailsHalfwayLeavesTheOldContent) {
     EXPECT_EQ(readBytes(dir / "tasks.yaml"), "old content");
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"tasks.yaml"});
 }
+
+#endif
 
 // Another program replaces the file (temporary file + rename) at the worst
 // moment: after the present content was read and accepted, before the swap.

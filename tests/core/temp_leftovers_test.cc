@@ -2,9 +2,11 @@
 // next written; nothing else in the folder is touched.
 #include "core/temp_leftovers.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
+#endif
 
 #include <ctime>
 
@@ -21,8 +23,14 @@ using test::writeBytes;
 
 // Sets the last change of `path` (not following a link) `seconds` back.
 void age(const fs::path& path, time_t seconds) {
+#ifdef _WIN32
+    // Links are not made on Windows (see below), so following one cannot
+    // happen; a folder's time cannot be set there, and its age never matters.
+    if (!fs::is_directory(path)) fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(seconds));
+#else
     const timespec times[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+#endif
 }
 
 TEST(TempFileName, NamesAreRecognisedExactly) {
@@ -55,7 +63,13 @@ TEST(TempLeftovers, OnlyTheTargetsOwnQuietUnheldLeftoversGoWhenItIsNextWritten) 
     for (const char* name : kept) writeBytes(dir / name, "x");
     fs::create_directory(dir / ".tasks.yaml.dir00000.tmp");
     writeBytes(dir / "elsewhere", "linked");
+#ifdef _WIN32
+    // Symbolic links need a privilege Windows users rarely hold; a folder
+    // stands in as the other thing that is not a regular file.
+    fs::create_directory(dir / ".tasks.yaml.link0000.tmp");
+#else
     fs::create_symlink("elsewhere", dir / ".tasks.yaml.link0000.tmp");
+#endif
     // This target's own: one quiet (removed), one just written (a save may be starting).
     writeBytes(dir / ".tasks.yaml.old00000.tmp", "half a save");
     writeBytes(dir / ".tasks.yaml.new00000.tmp", "half a save");

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "platform/credential_store_checks.h"
+
 namespace ts {
 namespace {
 
@@ -23,21 +25,7 @@ struct SecretService : ::testing::Test {
     }
 };
 
-TEST_F(SecretService, WritesReplacesReadsAndRemoves) {
-    auto entry = store.open(service, "account");
-    EXPECT_EQ(entry->read(), std::nullopt);
-    EXPECT_FALSE(entry->remove());
-
-    entry->write("first");
-    const std::string second = "sk-ant-２番目 with\tinner space ";
-    store.open(service, "account")->write(second);
-    EXPECT_EQ(store.open(service, "account")->read(), second);
-    // Another account of the same service is another entry.
-    EXPECT_EQ(store.open(service, "other")->read(), std::nullopt);
-
-    EXPECT_TRUE(store.open(service, "account")->remove());
-    EXPECT_EQ(store.open(service, "account")->read(), std::nullopt);
-}
+TEST_F(SecretService, WritesReplacesReadsAndRemoves) { test::checkWritesReplacesReadsAndRemoves(store, service); }
 
 }  // namespace
 }  // namespace ts

@@ -2,9 +2,11 @@
 // cleared, in the base directory and in the data directory config.yaml names.
 #include "storage/document_leftovers.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
+#endif
 
 #include <ctime>
 
@@ -44,10 +46,14 @@ TEST(DocumentLeftovers, StartUpClearsWhatKilledSavesLeftBesideTheDocuments) {
         {data / "photos/other/.1.png.a1b2c3d4.tmp", false},
         {data / "photos/_deleted/.notes.md.a1b2c3d4.tmp", false},
     };
-    const timespec past[2] = {{std::time(nullptr) - 600, 0}, {std::time(nullptr) - 600, 0}};
     for (const auto& [path, _] : files) {
         writeBytes(path, "half a save");
+#ifdef _WIN32
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(10));
+#else
+        const timespec past[2] = {{std::time(nullptr) - 600, 0}, {std::time(nullptr) - 600, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), past, 0), 0);
+#endif
     }
 
     removeDocumentLeftovers(base);

@@ -1,7 +1,11 @@
 #include "storage/memo_pages.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 #include "storage/file_ops.h"
 #include "storage/test_files.h"
@@ -41,6 +45,7 @@ TEST(MemoPages, FileNameGrammar) {
 }
 
 TEST(MemoPages, ListsPagesNumericallyAndStably) {
+    TS_NEEDS_SYMLINKS;
     TempDir dir;
     writeBytes(dir / "board-10.md", "ten");
     writeBytes(dir / "board-2.md", "二");
@@ -108,9 +113,17 @@ TEST(MemoPages, AnEmptyFolderGivesPageOneWithoutCreatingIt) {
 TEST(MemoPages, UnreadablePagesAreEmptyAndAMissingFolderFails) {
     TempDir dir;
     writeBytes(dir / "board-1.md", "secret");
+#ifdef _WIN32
+    // Held open without sharing, the page cannot be read by anyone else.
+    HANDLE held = CreateFileW((dir / "board-1.md").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(loadPages(dir.path()).dump(), R"([{"content":"","id":1}])");
+    CloseHandle(held);
+#else
     ::chmod((dir / "board-1.md").c_str(), 0);
     ::chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(test::withoutRoot([&] { return loadPages(dir.path()).dump(); }), R"([{"content":"","id":1}])");
+#endif
     EXPECT_EQ(test::outcomeOf([&] { loadPages(dir / "missing"); }), "No such file or directory (os error 2)");
 }
 

@@ -58,6 +58,7 @@ TEST_F(PhotoCommands, SaveChecksExtensionDataAndSizeFirst) {
 }
 
 TEST_F(PhotoCommands, ListingTakesRegularFilesWithPhotoExtensions) {
+    TS_NEEDS_SYMLINKS;
     EXPECT_EQ(call("list_photos", {{"memoId", 9}}), Json::array());
     EXPECT_EQ(call("photo_paths", {{"memoId", 9}}), Json::array());
     EXPECT_FALSE(fs::exists(base));
@@ -98,6 +99,7 @@ TEST_F(PhotoCommands, NamesCopiedInByHandOrBySyncToolsLoad) {
 }
 
 TEST_F(PhotoCommands, ALinkIsFollowedOnlyToAPlainFileInTheSameFolder) {
+    TS_NEEDS_SYMLINKS;
     test::writeBytes(page(3) / "real.png", "inside");
     test::writeBytes(photos / "secret.png", "outside");
     fs::create_symlink("real.png", page(3) / "inside.png");
@@ -145,6 +147,7 @@ TEST_F(PhotoCommands, DeletingAPagesPhotosEmptiesAndRemovesItsFolder) {
 }
 
 TEST_F(PhotoCommands, AMoveThatCannotRenameCopiesAndDeletes) {
+    TS_NEEDS_SYMLINKS;
     // The trash on another file system, as far as rename is concerned: /dev/shm is a tmpfs.
     const fs::path elsewhere = fs::path("/dev/shm") / temp.path().filename();
     if (!fs::is_directory("/dev/shm")) GTEST_SKIP() << "no /dev/shm";

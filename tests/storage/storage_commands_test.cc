@@ -78,7 +78,11 @@ TEST_F(StorageCommands, PagesAreWrittenByteForByteAndDeleted) {
 }
 
 TEST_F(StorageCommands, DataDirFromConfigIsResolvedOnEveryCommand) {
+#ifdef _WIN32
+    const fs::path elsewhere = temp.path() / fs::path(u8"メモ 帳");
+#else
     const fs::path elsewhere = temp / "D:\\Memo";
+#endif
     fs::create_directories(base);
     writeBytes(base / "config.yaml", "dataDir: '" + elsewhere.string() + "'\ntheme: dark\n");
     EXPECT_EQ(call("get_data_dir"), elsewhere.string());
@@ -127,12 +131,14 @@ TEST_F(StorageCommands, FailuresCarryTheSystemMessageAndLeaveFilesAlone) {
     EXPECT_EQ(call("load_tasks"), "error: Is a directory (os error 21)");
     EXPECT_EQ(call("save_tasks", {{"tasks", Json::array()}}), "error: Is a directory (os error 21)");
 
+#ifndef _WIN32  // no permission bits on Windows
     writeBytes(base / "ai/sessions.yaml", "[]\n");
     fs::permissions(base, fs::perms::all);
     fs::permissions(base / "ai", fs::perms(0755));
     fs::permissions(base / "ai/sessions.yaml", fs::perms(0600));
     EXPECT_EQ(test::withoutRoot([&] { return call("load_ai_sessions").dump(); }),
               R"x("error: Permission denied (os error 13)")x");
+#endif
 
     // The boards folder cannot be made: a file stands in its place.
     fs::remove_all(base / "boards");
@@ -142,6 +148,7 @@ TEST_F(StorageCommands, FailuresCarryTheSystemMessageAndLeaveFilesAlone) {
 }
 
 TEST_F(StorageCommands, AFolderThatCannotBeMadeIsReportedByItsRealCause) {
+    TS_NEEDS_SYMLINKS;
     struct Case {
         const char* what;
         std::function<void()> arrange;

@@ -1,7 +1,9 @@
 // Small helpers for tests that work on real files in a fresh temporary folder.
 #pragma once
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 
 #include "core/command_error.h"
 #include "support/temp_dir.h"
+#include "support/wine.h"
 
 namespace ts::test {
 
@@ -20,7 +23,7 @@ namespace ts::test {
 inline std::set<std::string> namesIn(const std::filesystem::path& dir) {
     std::set<std::string> names;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) names.insert(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) names.insert(entry.path().filename().string());
     return names;
 }
 
@@ -36,8 +39,12 @@ inline std::string outcomeOf(const std::function<void()>& work) {
 
 // Runs `work` where file permissions apply: in a child process that has given
 // up root (user "nobody"), or right here when the tests do not run as root.
-// Answers what `work` answered.
+// Answers what `work` answered. Windows has no root to give up: `work` runs
+// right here.
 inline std::string withoutRoot(const std::function<std::string()>& work) {
+#ifdef _WIN32
+    return work();
+#else
     if (::geteuid() != 0) return work();
     int fds[2];
     if (::pipe(fds) != 0) std::abort();
@@ -56,6 +63,7 @@ inline std::string withoutRoot(const std::function<std::string()>& work) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return answer;
+#endif
 }
 
 }  // namespace ts::test

@@ -35,6 +35,9 @@ TEST(YamlRoundTrip, GeneratedValuesReadBackExactly) {
 }
 
 TEST(YamlRoundTrip, AYaml11ReaderReadsTheSameValues) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the reference reader is PyYAML on the Linux host, which a Windows process cannot start";
+#else
     test::TempDir dir;
     Generator gen(7);
     std::vector<Json> values;
@@ -93,6 +96,7 @@ for i in range(count):
             const Json parsed = Json::parse(got, nullptr, false);
             EXPECT_EQ(parsed.is_discarded() ? got : parsed.dump(), values[i].dump()) << toYaml(values[i]);
         }
+#endif
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -15,9 +16,19 @@ namespace ts::test {
 class TempDir {
 public:
     TempDir() {
+#ifdef _WIN32
+        // No mkdtemp: a random name that create_directory makes only if free.
+        std::random_device random;
+        for (int attempt = 0; path_.empty(); ++attempt) {
+            const auto candidate = std::filesystem::temp_directory_path() / ("tessarindo-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate)) path_ = candidate;
+            else if (attempt > 100) std::abort();
+        }
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "tessarindo-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         path_ = pattern;
+#endif
     }
     ~TempDir() {
         std::error_code ec;

@@ -7,22 +7,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <condition_variable>
 #include <map>
-#include <mutex>
 #include <thread>
+
+#include "platform/process_exit.h"
 
 extern char** environ;
 
 namespace ts {
-
-struct ChildProcess::Exit {
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-    int status = 0;
-    int errnum = 0;
-};
 
 namespace {
 
@@ -65,7 +57,7 @@ void watchExit(pid_t pid, std::shared_ptr<ChildProcess::Exit> exit) {
             int status = 0;
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
-            exit->status = status;
+            exit->code = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
         }
         exit->done = true;
         exit->ended.notify_all();
@@ -141,35 +133,6 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const ProcessSpec& spec) {
     child->exit_ = std::make_shared<Exit>();
     watchExit(pid, child->exit_);
     return child;
-}
-
-ChildProcess::~ChildProcess() = default;
-
-int ChildProcess::pid() const { return pid_; }
-PipeEnd ChildProcess::takeStdin() { return std::move(in_); }
-PipeEnd ChildProcess::takeStdout() { return std::move(out_); }
-PipeEnd ChildProcess::takeStderr() { return std::move(err_); }
-
-namespace {
-
-int exitCode(const ChildProcess::Exit& exit) {
-    if (exit.errnum) throw ProcessError(exit.errnum);
-    if (WIFSIGNALED(exit.status)) return 128 + WTERMSIG(exit.status);
-    return WEXITSTATUS(exit.status);
-}
-
-}  // namespace
-
-int ChildProcess::wait() {
-    std::unique_lock lock(exit_->mutex);
-    exit_->ended.wait(lock, [&] { return exit_->done; });
-    return exitCode(*exit_);
-}
-
-std::optional<int> ChildProcess::waitFor(std::chrono::milliseconds limit) {
-    std::unique_lock lock(exit_->mutex);
-    if (!exit_->ended.wait_for(lock, limit, [&] { return exit_->done; })) return std::nullopt;
-    return exitCode(*exit_);
 }
 
 void ChildProcess::terminate() {

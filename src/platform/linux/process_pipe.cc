@@ -12,15 +12,6 @@
 
 namespace ts {
 
-PipeEnd& PipeEnd::operator=(PipeEnd&& other) noexcept {
-    if (this != &other) {
-        close();
-        fd_ = other.fd_;
-        other.fd_ = -1;
-    }
-    return *this;
-}
-
 void PipeEnd::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
