@@ -16,6 +16,7 @@
 #include <string>
 
 #include "shell/document_view.h"
+#include "shell/spoken_notice.h"
 #include "shell/window_spec.h"
 #include "shell/window_state.h"
 
@@ -55,6 +56,8 @@ public:
     // Physical pixels; the window has no frame, so this is its whole size.
     std::pair<int, int> outerSize() const;
     void setAlwaysOnTop(bool value);
+    // Has the screen reader say `text` once (see spoken_notice.h).
+    void announce(const std::string& text) { notice_->say(text); }
 
     // What the window-state file should remember of it now.
     WindowGeometry geometry() const;
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<DocumentView> view_;
     GtkWindow* window_ = nullptr;
     GtkOverlay* overlay_ = nullptr;
+    std::unique_ptr<SpokenNotice> notice_;
     WindowGeometry normal_;  // the last size and place while not maximised
     bool maximized_ = false;
     bool focused_ = false;

@@ -13,6 +13,8 @@ export const setWindowSize = (width: number, height: number, physical: boolean) 
 export const outerSize = () => invoke<PhysicalSize>('window:outer_size');
 export const scaleFactor = () => invoke<number>('window:scale_factor');
 export const setAlwaysOnTop = (value: boolean) => invoke<null>('window:set_always_on_top', { value });
+/** Has the screen reader say `text` once, through the toolkit. */
+export const announce = (text: string) => invoke<null>('window:announce', { text });
 
 export const autostartIsEnabled = () => invoke<boolean>('autostart:is_enabled');
 export const autostartEnable = () => invoke<null>('autostart:enable');

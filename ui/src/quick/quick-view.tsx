@@ -2,7 +2,7 @@
 // or a message, and the key help. Enter files the line, Tab switches the
 // target, Esc closes.
 import { useEffect, useLayoutEffect, useMemo, useRef } from 'preact/hooks';
-import { onQuickOpen } from '../bridge/events';
+import { onQuickOpen, onWindowFocus } from '../bridge/events';
 import { describeDue, parseTaskPhrase } from '../phrase';
 import { createQuickEntry, type QuickEntry, type QuickState, type QuickTarget } from './quick-entry';
 import { useSelector } from '../store/use-store';
@@ -66,6 +66,21 @@ export function QuickView({ entry: given }: { entry?: QuickEntry } = {}) {
         entry.open();
         focusInput();
         setTimeout(focusInput, FOCUS_RETRY_MS);
+      }),
+    [entry],
+  );
+  // The input kept the focus while the window was hidden, so the window's
+  // showing moves no focus in the document, and a screen reader stays on the
+  // web view's container ("unavailable"). Taken anew, the focus is announced:
+  // the reader lands on the input and says its name. Both steps run in one
+  // task, so no key falls between them.
+  useEffect(
+    () =>
+      onWindowFocus((focused) => {
+        const el = input.current;
+        if (!focused || !el || document.activeElement !== el || entry.state.get().busy) return;
+        el.blur();
+        focusInput();
       }),
     [entry],
   );

@@ -45,6 +45,8 @@ export interface FakeWindow {
   height: number;
   scale: number;
   alwaysOnTop: boolean | null;
+  /** What the document had the screen reader say (window:announce), in order. */
+  announced: string[];
   drags: number;
   /** Every size applied, in physical pixels, in order. */
   sizes: Array<{ width: number; height: number }>;
@@ -182,6 +184,7 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     height: options.window?.height ?? 480,
     scale: options.window?.scale ?? 1,
     alwaysOnTop: null,
+    announced: [],
     drags: 0,
     sizes: [],
   };
@@ -323,6 +326,7 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     'window:outer_size': [[], () => ({ width: win.width, height: win.height })],
     'window:scale_factor': [[], () => win.scale],
     'window:set_always_on_top': [[['value', 'bool']], (a) => void (win.alwaysOnTop = a.value as boolean)],
+    'window:announce': [[['text', 'string']], (a) => void win.announced.push(a.text as string)],
     'event:listen': [[['event', 'string']], () => null],
     'event:unlisten': [[['event', 'string']], () => null],
     'event:emit': [[['event', 'string'], ['payload', 'any', true]], (a) => {
