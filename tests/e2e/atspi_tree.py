@@ -149,7 +149,8 @@ def _read(pid):
             states = sorted(pyatspi.stateToString(s) for s in acc.getState().getStates())
         except Exception:  # the object went away while being read
             return None
-        entry = {"role": role, "name": name, "description": description, "states": states, "text": None, "children": []}
+        entry = {"role": role, "name": name, "description": description, "states": states, "text": None,
+                 "children": []}
         try:
             text = acc.queryText()
             entry["text"] = text.getText(0, min(text.characterCount, 2000))

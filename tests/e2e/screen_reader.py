@@ -23,10 +23,12 @@ starts it for the program under test, once the program is up.
 import json
 import os
 import shlex
+import shutil
 import subprocess
 import time
 
 from atspi_tree import AccessibleProgram
+from program import stop_processes
 
 LOCALE = "ja_JP.UTF-8"
 _LOCALES = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"tessarindo-locales-{os.getuid()}")
@@ -42,7 +44,10 @@ def japanese_locale():
         out = subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8", built], capture_output=True, text=True)
         if not os.path.isfile(os.path.join(built, "LC_CTYPE")):
             raise RuntimeError(f"localedef could not build {LOCALE}: {out.stderr.strip()}")
-        os.replace(built, target) if not os.path.exists(target) else None
+        if os.path.exists(target):  # another test built it meanwhile
+            shutil.rmtree(built, ignore_errors=True)
+        else:
+            os.replace(built, target)
     return _LOCALES
 
 
@@ -136,14 +141,7 @@ class ScreenReader:
         return self
 
     def close(self):
-        for proc in reversed(self._procs):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+        stop_processes(self._procs)
         self._procs = []
         for f in self._files:
             f.close()

@@ -10,6 +10,8 @@ import './quick.css';
 
 /** The second try at the focus, for a window manager that hands it over late. */
 export const FOCUS_RETRY_MS = 30;
+/** After the window's focus, when the input takes the focus anew for the screen reader. */
+const ANNOUNCE_FOCUS_MS = 250;
 
 const PLACEHOLDER: Record<QuickTarget, string> = {
   task: 'タスクを追加… (明日15時 打ち合わせ)',
@@ -70,20 +72,28 @@ export function QuickView({ entry: given }: { entry?: QuickEntry } = {}) {
     [entry],
   );
   // The input kept the focus while the window was hidden, so the window's
-  // showing moves no focus in the document, and a screen reader stays on the
-  // web view's container ("unavailable"). Taken anew, the focus is announced:
-  // the reader lands on the input and says its name. Both steps run in one
-  // task, so no key falls between them.
-  useEffect(
-    () =>
-      onWindowFocus((focused) => {
+  // showing moves no focus in the document, and a screen reader rests on the
+  // web view's container ("unavailable"), which the toolkit reports focused
+  // a moment after the window. Taken anew after that, the focus is
+  // announced: the reader lands on the input and says its name. Both steps
+  // run in one task, so no key falls between them.
+  useEffect(() => {
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const stop = onWindowFocus((focused) => {
+      clearTimeout(timer);
+      if (!focused) return;
+      timer = setTimeout(() => {
         const el = input.current;
-        if (!focused || !el || document.activeElement !== el || entry.state.get().busy) return;
+        if (!el || document.activeElement !== el || entry.state.get().busy) return;
         el.blur();
         focusInput();
-      }),
-    [entry],
-  );
+      }, ANNOUNCE_FOCUS_MS);
+    });
+    return () => {
+      clearTimeout(timer);
+      stop();
+    };
+  }, [entry]);
   // While free, the input stays the document's focused element, hidden or
   // not, so the web view hands the keys to it the moment the window shows.
   useLayoutEffect(() => {

@@ -1,6 +1,6 @@
 // While the settings card is open, Tab and Shift+Tab go round its own
 // controls: past the last one the focus would fall silently into the view
-// under the card.
+// under the card. Tab on the card's toggle goes into the card.
 import type { RefObject } from 'preact';
 import { useEffect } from 'preact/hooks';
 
@@ -12,15 +12,19 @@ function tabbables(root: Element): HTMLElement[] {
   );
 }
 
-export function useCardTabRing(card: RefObject<HTMLElement>, open: boolean): void {
+export function useCardTabRing(card: RefObject<HTMLElement>, toggle: RefObject<HTMLElement>, open: boolean): void {
   useEffect(() => {
     if (!open) return undefined;
     const onKey = (e: KeyboardEvent) => {
       const root = card.current;
       if (e.key !== 'Tab' || e.defaultPrevented || e.ctrlKey || e.altKey || e.metaKey || !root) return;
-      // Focus outside the card (its toggle, a click elsewhere) moves as usual.
-      if (!root.contains(document.activeElement)) return;
       const stops = tabbables(root);
+      if (document.activeElement === toggle.current && !e.shiftKey && stops.length > 0) {
+        e.preventDefault();
+        return void stops[0].focus();
+      }
+      // Focus elsewhere outside the card (a click put it there) moves as usual.
+      if (!root.contains(document.activeElement)) return;
       const at = stops.indexOf(document.activeElement as HTMLElement);
       let next: HTMLElement | null = null;
       if (e.shiftKey && at <= 0) next = stops[stops.length - 1];

@@ -82,7 +82,7 @@ export function SettingsPanel({ open, onClose, toggle }: SettingsPanelProps) {
   const card = useRef<HTMLElement>(null);
   useCardDismissal(open, [card, toggle], onClose);
   useFocusReturn(card, open);
-  useCardTabRing(card, open);
+  useCardTabRing(card, toggle, open);
 
   if (!open) return null;
   const opacity = Number(config.opacity);
