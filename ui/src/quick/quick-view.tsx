@@ -11,7 +11,7 @@ import './quick.css';
 /** The second try at the focus, for a window manager that hands it over late. */
 export const FOCUS_RETRY_MS = 30;
 /** After the window's focus, when the input takes the focus anew for the screen reader. */
-const ANNOUNCE_FOCUS_MS = 250;
+const ANNOUNCE_FOCUS_MS = [250, 1_000];
 
 const PLACEHOLDER: Record<QuickTarget, string> = {
   task: 'タスクを追加… (明日15時 打ち合わせ)',
@@ -74,23 +74,33 @@ export function QuickView({ entry: given }: { entry?: QuickEntry } = {}) {
   // The input kept the focus while the window was hidden, so the window's
   // showing moves no focus in the document, and a screen reader rests on the
   // web view's container ("unavailable"), which the toolkit reports focused
-  // a moment after the window. Taken anew after that, the focus is
-  // announced: the reader lands on the input and says its name. Both steps
-  // run in one task, so no key falls between them.
+  // a moment after the window, later still on a busy machine. Taken anew
+  // after that, the focus is announced: the reader lands on the input and
+  // says its name. Once a key is pressed the user is past the landing, and
+  // the focus is left alone (a blur would end an input-method composition).
   useEffect(() => {
-    let timer: ReturnType<typeof setTimeout> | undefined;
+    const timers: Array<ReturnType<typeof setTimeout>> = [];
+    let typed = false;
+    const onKey = () => void (typed = true);
+    document.addEventListener('keydown', onKey, true);
     const stop = onWindowFocus((focused) => {
-      clearTimeout(timer);
+      timers.splice(0).forEach(clearTimeout);
+      typed = false;
       if (!focused) return;
-      timer = setTimeout(() => {
-        const el = input.current;
-        if (!el || document.activeElement !== el || entry.state.get().busy) return;
-        el.blur();
-        focusInput();
-      }, ANNOUNCE_FOCUS_MS);
+      for (const delay of ANNOUNCE_FOCUS_MS) {
+        timers.push(
+          setTimeout(() => {
+            const el = input.current;
+            if (typed || !el || document.activeElement !== el || entry.state.get().busy) return;
+            el.blur();
+            focusInput();
+          }, delay),
+        );
+      }
     });
     return () => {
-      clearTimeout(timer);
+      timers.forEach(clearTimeout);
+      document.removeEventListener('keydown', onKey, true);
       stop();
     };
   }, [entry]);
