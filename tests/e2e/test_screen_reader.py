@@ -241,12 +241,10 @@ class Spoken(unittest.TestCase):
         p.script("document.querySelector(\".title-bar button[aria-label='設定']\").click()")
         p.find(".settings-card")
         with self.subTest("the settings switches are toggle buttons with their state"):
-            wait_tree(p, lambda t: (d := doc(t)) and (b := find(d, named("toggle button", "自動収納")))
-                      and "pressed" not in b["states"] and find(d, named("toggle button", "自動起動")),
+            wait_tree(p, lambda t: (d := doc(t)) and (b := find(d, named("toggle button", "自動収納 OFF")))
+                      and "pressed" not in b["states"] and find(d, lambda n: n["role"] == "toggle button"
+                                                                and n["name"].startswith("自動起動")),
                       "自動収納 and 自動起動 as toggle buttons, 自動収納 off")
-        with self.subTest("the theme chip says its arrow in words"):
-            wait_tree(p, lambda t: (d := doc(t)) and find(d, named("push button", "ライトからダークへ")),
-                      "the theme chip named ライトからダークへ")
         p.script("document.querySelector(\".title-bar button[aria-label='設定']\").click()")
         p.gone(".settings-card")
 

@@ -37,7 +37,7 @@ function Row({ label, children, note }: { label: string; children: ComponentChil
 
 interface ChipProps {
   on?: boolean;
-  /** The name read aloud, where the chip's text would be read wrong or alone. */
+  /** The name read aloud, where the chip's text alone would not say what it is. */
   label?: string;
   /** A switch: read as a toggle button, pressed while on. */
   pressed?: boolean;
@@ -91,14 +91,14 @@ export function SettingsPanel({ open, onClose, toggle }: SettingsPanelProps) {
   return (
     <section ref={card} class="settings-card" aria-label="設定">
       <Row label="テーマ">
-        <Chip label={rows.themeSpoken(config.theme)} onClick={() => appStore.setConfig({ theme: rows.nextTheme(config.theme) })}>
+        <Chip onClick={() => appStore.setConfig({ theme: rows.nextTheme(config.theme) })}>
           {rows.themeText(config.theme)}
         </Chip>
       </Row>
       <Row label="自動収納">
         <Chip
           on={config.autoCollapse === true}
-          label="自動収納"
+          label={`自動収納 ${rows.autoCollapseText(config.autoCollapse)}`}
           pressed={config.autoCollapse === true}
           onClick={() => appStore.setConfig({ autoCollapse: config.autoCollapse !== true })}>
           {rows.autoCollapseText(config.autoCollapse)}
@@ -107,7 +107,6 @@ export function SettingsPanel({ open, onClose, toggle }: SettingsPanelProps) {
       <Row label="ログイン時" note={<Message kind="error" text={s.autostartError} />}>
         <Chip
           on={s.autostartEnabled}
-          label="自動起動"
           pressed={s.autostartEnabled}
           disabled={s.autostartBusy}
           onClick={() => void controller.toggleAutostart()}>

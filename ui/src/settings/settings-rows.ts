@@ -3,8 +3,6 @@
 import type { Config } from '../store/records';
 
 export const themeText = (theme: unknown) => (theme === 'dark' ? 'ダーク → ライト' : 'ライト → ダーク');
-/** The theme chip read aloud: the arrow in words, not as "right arrow". */
-export const themeSpoken = (theme: unknown) => (theme === 'dark' ? 'ダークからライトへ' : 'ライトからダークへ');
 export const nextTheme = (theme: unknown): Config['theme'] => (theme === 'dark' ? 'light' : 'dark');
 
 export const autoCollapseText = (on: unknown) => (on === true ? 'ON' : 'OFF');
