@@ -21,6 +21,10 @@ packages=(
   # the accessibility tests: the accessibility bus (launcher and registry) and
   # pyatspi, which reads the tree as screen readers do
   at-spi2-core python3-pyatspi
+  # the screen-reader tests: Debian's screen reader speaking through
+  # speech-dispatcher (its output captured to a log), and the Japanese locale
+  # source the tests build a private locale from
+  orca speech-dispatcher speech-dispatcher-espeak-ng locales
   # the file-sync engine the live-files tests sync two data folders with
   syncthing
   # the Windows build of the back end: the cross compiler, Wine to run its

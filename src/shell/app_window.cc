@@ -50,6 +50,7 @@ AppWindow::AppWindow(const WindowSpec& spec, std::unique_ptr<DocumentView> view,
     gtk_container_add(GTK_CONTAINER(overlay_), view_->widget());
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(overlay_));
     gtk_widget_show_all(GTK_WIDGET(overlay_));
+    notice_ = std::make_unique<SpokenNotice>(overlay_);
 
     normal_ = {0, 0, spec.width, spec.height, false, spec.visible};
     if (saved && spec.rememberState) {

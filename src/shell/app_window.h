@@ -16,6 +16,7 @@
 #include <string>
 
 #include "shell/document_view.h"
+#include "shell/spoken_notice.h"
 #include "shell/window_spec.h"
 #include "shell/window_state.h"
 
@@ -62,6 +63,9 @@ public:
     // translucent element over what was there, ending opaque.
     void setOpacity(double value);
 
+    // Has the screen reader say `text` once (see spoken_notice.h).
+    void announce(const std::string& text) { notice_->say(text); }
+
     // What the window-state file should remember of it now.
     WindowGeometry geometry() const;
 
@@ -96,6 +100,7 @@ private:
     std::unique_ptr<DocumentView> view_;
     GtkWindow* window_ = nullptr;
     GtkOverlay* overlay_ = nullptr;
+    std::unique_ptr<SpokenNotice> notice_;
     WindowGeometry normal_;  // the last size and place while not maximised
     bool maximized_ = false;
     bool focused_ = false;

@@ -63,6 +63,11 @@ BuiltinOperations::BuiltinOperations(WindowSet& windows, EventSink& events, Auto
              w.setOpacity(value);
              return Json();
          }},
+        {"window:announce",
+         [](AppWindow& w, DocumentView&, const Json& args) {
+             w.announce(text("window:announce", args, "text"));
+             return Json();
+         }},
         {"event:listen",
          [](AppWindow&, DocumentView& view, const Json& args) {
              view.listen(text("event:listen", args, "event"));

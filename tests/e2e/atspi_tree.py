@@ -11,7 +11,7 @@ speaks AT-SPI on its own, its document hanging under the web view's
 accessible in the window's tree (no WEBKIT_ variable).
 
 `tree(p)` reads the program's whole tree once and answers it as nested
-dicts {role, name, states, text, children} (roles and states as pyatspi
+dicts {role, name, description, states, text, children} (roles and states as pyatspi
 names them: "push button", "multi line"); `wait_tree(p, check, what)` reads
 it again until check holds; `find(node, match)` and `find_all(node, match)`
 look through such a tree.
@@ -145,10 +145,12 @@ def _read(pid):
         try:
             role = acc.getRoleName()
             name = acc.name or ""
+            description = acc.description or ""
             states = sorted(pyatspi.stateToString(s) for s in acc.getState().getStates())
         except Exception:  # the object went away while being read
             return None
-        entry = {"role": role, "name": name, "states": states, "text": None, "children": []}
+        entry = {"role": role, "name": name, "description": description, "states": states, "text": None,
+                 "children": []}
         try:
             text = acc.queryText()
             entry["text"] = text.getText(0, min(text.characterCount, 2000))

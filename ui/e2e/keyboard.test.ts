@@ -44,8 +44,9 @@ const press = async (page: Page, key: string, times = 1) => {
 
 /** Tabs (or Shift+Tabs) from nowhere until the focus leaves the document: the stops and the faults of their rings. */
 async function walk(page: Page, key: 'Tab' | 'Shift+Tab'): Promise<{ stops: string[]; rings: string[] }> {
-  // Past the last control the focus leaves the page; the next key starts at its first (or last).
-  for (let i = 0; i < 80 && (await focused(page)) !== 'body'; i++) await page.keyboard.press(key);
+  // With the focus nowhere, the next key starts at the first control (or the
+  // last); past the other end it comes round again, never leaving the page.
+  await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
   await page.evaluate(() => void (window.__stops = []));
   const stops: string[] = [];
   const rings: string[] = [];
@@ -286,7 +287,7 @@ describe('the keyboard alone in Chromium', { timeout: 120_000 }, () => {
     await page.getByRole('checkbox', { name: '牛乳を買う' }).focus();
     await page.keyboard.press('Tab');
     await press(page, 'Tab', 3);
-    await expect.poll(() => focused(page)).toContain('"削除"');
+    await expect.poll(() => focused(page)).toContain('"削除: 牛乳を買う"');
     await page.keyboard.press('Enter');
     await page.getByRole('checkbox', { name: '牛乳を買う' }).waitFor({ state: 'detached' });
     await page.waitForTimeout(1500);

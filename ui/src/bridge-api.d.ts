@@ -41,6 +41,7 @@ export interface OpenDialogOptions {
  * | "window:outer_size"       | {}                                    | PhysicalSize            |
  * | "window:scale_factor"     | {}                                    | number                  |
  * | "window:set_always_on_top"| {value: boolean}                      | null                    |
+ * | "window:announce"         | {text}                                | null (said once)        |
  * | "event:listen"            | {event}                               | null                    |
  * | "event:unlisten"          | {event}                               | null                    |
  * | "event:emit"              | {event, payload}                      | null (to every window)  |
@@ -59,6 +60,7 @@ export type BuiltinOperation =
   | 'window:outer_size'
   | 'window:scale_factor'
   | 'window:set_always_on_top'
+  | 'window:announce'
   | 'event:listen'
   | 'event:unlisten'
   | 'event:emit'

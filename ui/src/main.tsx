@@ -10,9 +10,15 @@ import './styles/global.css';
 import { render } from 'preact';
 import { windowLabel } from './bridge/bridge';
 import { wireFieldUndo } from './frame/field-undo';
+import { wireSpokenNotices } from './frame/spoken-notices';
+import { wireDocumentTabRing } from './frame/document-tab-ring';
 
-// Both documents: every text field answers Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y.
+// Both documents: every text field answers Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y,
+// every notice is said by the screen reader, and Tab stays in the document
+// (but for the AI mode, whose page is a web view of its own).
 wireFieldUndo();
+wireSpokenNotices();
+wireDocumentTabRing(document, () => document.querySelector('.ai-section.is-active') !== null);
 
 const root = document.getElementById('root')!;
 if (windowLabel() === 'quick') {

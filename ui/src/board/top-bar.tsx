@@ -49,16 +49,23 @@ export function TopBar(p: Props) {
         class={`board-icon${p.findOpen ? ' on' : ''}`}
         title="ページ内を検索 (Ctrl+F)"
         aria-label="ページ内を検索"
+        aria-describedby="find-key-hint"
         aria-pressed={p.findOpen}
         onClick={p.onFind}
       >
         <MagnifierIcon />
+        {/* The key alone: the tooltip would repeat the name. */}
+        <span id="find-key-hint" hidden>
+          Ctrl+F
+        </span>
       </button>
       <button
         class={`board-chip${p.taskifyLabel ? ' done' : ''}`}
         title="- を付けた行をタスクへ追加（1行も無ければ本文から推測します）"
-        disabled={!p.canTaskify}
-        onClick={p.onTaskify}
+        // Not `disabled`: the button turns unavailable right after its own
+        // press, and a disabled one would drop the keyboard focus.
+        aria-disabled={!p.canTaskify}
+        onClick={() => p.canTaskify && p.onTaskify()}
       >
         {p.taskifyLabel || 'タスク化'}
       </button>

@@ -15,6 +15,8 @@ export const scaleFactor = () => invoke<number>('window:scale_factor');
 export const setAlwaysOnTop = (value: boolean) => invoke<null>('window:set_always_on_top', { value });
 /** How much the window covers the desktop, 0 to 1 (drawn by the shell). */
 export const setWindowOpacity = (value: number) => invoke<null>('window:set_opacity', { value });
+/** Has the screen reader say `text` once, through the toolkit. */
+export const announce = (text: string) => invoke<null>('window:announce', { text });
 
 export const autostartIsEnabled = () => invoke<boolean>('autostart:is_enabled');
 export const autostartEnable = () => invoke<null>('autostart:enable');

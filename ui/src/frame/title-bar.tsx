@@ -2,7 +2,7 @@
 // holds the settings card's open state and tells the page whenever that
 // state is shown or changes ("ts:overlay"), so the AI view can step aside.
 import type { ComponentChildren, Ref } from 'preact';
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useId, useRef, useState } from 'preact/hooks';
 import { raiseOverlay } from '../page-events';
 import { appStore, useApp } from '../store/app';
 import { SettingsPanel } from '../settings/settings-panel';
@@ -20,6 +20,10 @@ interface TitleButtonProps {
   tooltip: string;
   /** Accessible name. */
   label: string;
+  /** What a screen reader says after the name and state, in place of the
+   * tooltip, which repeats the name and the state (and, read from the web
+   * view, would keep saying the state it had when first read). */
+  hint?: string;
   pressed?: boolean;
   expanded?: boolean;
   buttonRef?: Ref<HTMLButtonElement>;
@@ -27,7 +31,8 @@ interface TitleButtonProps {
   children: ComponentChildren;
 }
 
-function TitleButton({ state = 'off', tooltip, label, pressed, expanded, buttonRef, onClick, children }: TitleButtonProps) {
+function TitleButton({ state = 'off', tooltip, label, hint, pressed, expanded, buttonRef, onClick, children }: TitleButtonProps) {
+  const hintId = useId();
   return (
     <button
       ref={buttonRef}
@@ -37,9 +42,15 @@ function TitleButton({ state = 'off', tooltip, label, pressed, expanded, buttonR
       aria-label={label}
       aria-pressed={pressed}
       aria-expanded={expanded}
+      aria-describedby={hint ? hintId : undefined}
       onClick={onClick}
     >
       {children}
+      {hint && (
+        <span id={hintId} hidden>
+          {hint}
+        </span>
+      )}
     </button>
   );
 }
@@ -68,6 +79,7 @@ export function TitleBar({ locked, onToggleLock, onCollapse }: TitleBarProps) {
         state={alwaysOnTop ? 'on' : 'off'}
         tooltip={alwaysOnTop ? '常に最前面: ON — 他のウィンドウの後ろへ隠れません' : '常に最前面: OFF'}
         label="常に最前面"
+        hint="オンのとき、他のウィンドウの後ろへ隠れません"
         pressed={alwaysOnTop}
         onClick={() => appStore.setConfig({ alwaysOnTop: !alwaysOnTop })}
       >
@@ -77,6 +89,7 @@ export function TitleBar({ locked, onToggleLock, onCollapse }: TitleBarProps) {
         state={autoCollapse ? 'off' : 'on'}
         tooltip={autoCollapse ? '展開を固定: OFF — 離れると自動でアイコンへ収納します' : '展開を固定: ON — 自動で収納しません'}
         label="展開したまま固定"
+        hint="オンのとき、自動でアイコンへ収納しません"
         pressed={!autoCollapse}
         onClick={() => appStore.setConfig({ autoCollapse: !autoCollapse })}
       >
@@ -86,6 +99,7 @@ export function TitleBar({ locked, onToggleLock, onCollapse }: TitleBarProps) {
         state={locked ? 'alert' : 'off'}
         tooltip={locked ? 'ロックを解除' : '内容を隠す (Ctrl+Shift+L)'}
         label={locked ? 'ロックを解除' : '内容を隠す'}
+        hint="Ctrl+Shift+L"
         pressed={locked}
         onClick={onToggleLock}
       >

@@ -2,7 +2,7 @@
 // or a message, and the key help. Enter files the line, Tab switches the
 // target, Esc closes.
 import { useEffect, useLayoutEffect, useMemo, useRef } from 'preact/hooks';
-import { onQuickOpen } from '../bridge/events';
+import { onQuickOpen, onWindowFocus } from '../bridge/events';
 import { describeDue, parseTaskPhrase } from '../phrase';
 import { repeatLabel } from '../repeat/rule';
 import { createQuickEntry, type QuickEntry, type QuickState, type QuickTarget } from './quick-entry';
@@ -11,6 +11,8 @@ import './quick.css';
 
 /** The second try at the focus, for a window manager that hands it over late. */
 export const FOCUS_RETRY_MS = 30;
+/** After the window's focus, when the input takes the focus anew for the screen reader. */
+const ANNOUNCE_FOCUS_MS = [250, 1_000];
 
 const PLACEHOLDER: Record<QuickTarget, string> = {
   task: 'タスクを追加… (明日15時 打ち合わせ)',
@@ -72,6 +74,39 @@ export function QuickView({ entry: given }: { entry?: QuickEntry } = {}) {
       }),
     [entry],
   );
+  // The input kept the focus while the window was hidden, so the window's
+  // showing moves no focus in the document, and a screen reader rests on the
+  // web view's container ("unavailable"), which the toolkit reports focused
+  // a moment after the window, later still on a busy machine. Taken anew
+  // after that, the focus is announced: the reader lands on the input and
+  // says its name. Once a key is pressed the user is past the landing, and
+  // the focus is left alone (a blur would end an input-method composition).
+  useEffect(() => {
+    const timers: Array<ReturnType<typeof setTimeout>> = [];
+    let typed = false;
+    const onKey = () => void (typed = true);
+    document.addEventListener('keydown', onKey, true);
+    const stop = onWindowFocus((focused) => {
+      timers.splice(0).forEach(clearTimeout);
+      typed = false;
+      if (!focused) return;
+      for (const delay of ANNOUNCE_FOCUS_MS) {
+        timers.push(
+          setTimeout(() => {
+            const el = input.current;
+            if (typed || !el || document.activeElement !== el || entry.state.get().busy) return;
+            el.blur();
+            focusInput();
+          }, delay),
+        );
+      }
+    });
+    return () => {
+      timers.forEach(clearTimeout);
+      document.removeEventListener('keydown', onKey, true);
+      stop();
+    };
+  }, [entry]);
   // While free, the input stays the document's focused element, hidden or
   // not, so the web view hands the keys to it the moment the window shows.
   useLayoutEffect(() => {

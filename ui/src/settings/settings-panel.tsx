@@ -6,6 +6,7 @@ import type { ComponentChildren, RefObject } from 'preact';
 import { useEffect, useMemo, useRef } from 'preact/hooks';
 import { useFocusReturn } from '../frame/focus-return';
 import { useCardDismissal } from './card-dismissal';
+import { useCardTabRing } from './card-tab-ring';
 import { createSettingsController, RECORDING_NOTE } from './settings-state';
 import { HotkeyAvailability } from './hotkey-availability';
 import { QuitRow } from './quit-row';
@@ -37,15 +38,27 @@ function Row({ label, children, note }: { label: string; children: ComponentChil
 
 interface ChipProps {
   on?: boolean;
+  /** The name read aloud, where the chip's text alone would not say what it is. */
+  label?: string;
+  /** A switch: read as a toggle button, pressed while on. */
+  pressed?: boolean;
   disabled?: boolean;
   tooltip?: string;
   onClick: () => void;
   children: ComponentChildren;
 }
 
-function Chip({ on = false, disabled, tooltip, onClick, children }: ChipProps) {
+function Chip({ on = false, label, pressed, disabled, tooltip, onClick, children }: ChipProps) {
   return (
-    <button type="button" class={`settings-chip${on ? ' is-on' : ''}`} disabled={disabled} title={tooltip} onClick={onClick}>
+    <button
+      type="button"
+      class={`settings-chip${on ? ' is-on' : ''}`}
+      disabled={disabled}
+      title={tooltip}
+      aria-label={label}
+      aria-pressed={pressed}
+      onClick={onClick}
+    >
       {children}
     </button>
   );
@@ -70,6 +83,7 @@ export function SettingsPanel({ open, onClose, toggle }: SettingsPanelProps) {
   const card = useRef<HTMLElement>(null);
   useCardDismissal(open, [card, toggle], onClose);
   useFocusReturn(card, open);
+  useCardTabRing(card, toggle, open);
 
   if (!open) return null;
   const opacity = Number(config.opacity);
@@ -78,15 +92,25 @@ export function SettingsPanel({ open, onClose, toggle }: SettingsPanelProps) {
   return (
     <section ref={card} class="settings-card" aria-label="設定">
       <Row label="テーマ">
-        <Chip onClick={() => appStore.setConfig({ theme: rows.nextTheme(config.theme) })}>{rows.themeText(config.theme)}</Chip>
+        <Chip onClick={() => appStore.setConfig({ theme: rows.nextTheme(config.theme) })}>
+          {rows.themeText(config.theme)}
+        </Chip>
       </Row>
       <Row label="自動収納">
-        <Chip on={config.autoCollapse === true} onClick={() => appStore.setConfig({ autoCollapse: config.autoCollapse !== true })}>
+        <Chip
+          on={config.autoCollapse === true}
+          label={`自動収納 ${rows.autoCollapseText(config.autoCollapse)}`}
+          pressed={config.autoCollapse === true}
+          onClick={() => appStore.setConfig({ autoCollapse: config.autoCollapse !== true })}>
           {rows.autoCollapseText(config.autoCollapse)}
         </Chip>
       </Row>
       <Row label="ログイン時" note={<Message kind="error" text={s.autostartError} />}>
-        <Chip on={s.autostartEnabled} disabled={s.autostartBusy} onClick={() => void controller.toggleAutostart()}>
+        <Chip
+          on={s.autostartEnabled}
+          pressed={s.autostartEnabled}
+          disabled={s.autostartBusy}
+          onClick={() => void controller.toggleAutostart()}>
           {rows.autostartText(s.autostartBusy, s.autostartEnabled)}
         </Chip>
       </Row>

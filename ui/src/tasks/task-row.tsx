@@ -60,10 +60,14 @@ function EditField({ text, actions }: { text: string; actions: RowActions }) {
   );
 }
 
-/** A row button that shows a sign: its tooltip is its name. */
-function ToolButton({ label, onClick, children }: { label: string; onClick(): void; children: string }) {
+/** What a row button is called aloud: what it does and to which task, since a
+ * screen reader meets it without the row around it. */
+export const rowButtonName = (label: string, title: string) => `${label}: ${title}`;
+
+/** A row button that shows a sign; its tooltip says what it does. */
+function ToolButton({ label, title, onClick, children }: { label: string; title: string; onClick(): void; children: string }) {
   return (
-    <button type="button" title={label} aria-label={label} onClick={onClick}>
+    <button type="button" title={label} aria-label={rowButtonName(label, title)} onClick={onClick}>
       {children}
     </button>
   );
@@ -131,10 +135,10 @@ export class TaskRow extends Component<Props> {
         {high && <span class="flag">高</span>}
         {editing === null && (
           <span class="row-tools">
-            <ToolButton label="タイトルを編集" onClick={() => actions.startEdit(task)}>✎</ToolButton>
-            <ToolButton label={high ? '優先を外す' : '優先にする'} onClick={() => actions.priority(task)}>!</ToolButton>
-            <ToolButton label="AIで日程化" onClick={() => actions.handOver(task)}>AI</ToolButton>
-            <ToolButton label="削除" onClick={() => actions.remove(task.id)}>x</ToolButton>
+            <ToolButton label="タイトルを編集" title={task.title} onClick={() => actions.startEdit(task)}>✎</ToolButton>
+            <ToolButton label={high ? '優先を外す' : '優先にする'} title={task.title} onClick={() => actions.priority(task)}>!</ToolButton>
+            <ToolButton label="AIで日程化" title={task.title} onClick={() => actions.handOver(task)}>AI</ToolButton>
+            <ToolButton label="削除" title={task.title} onClick={() => actions.remove(task.id)}>x</ToolButton>
           </span>
         )}
       </li>

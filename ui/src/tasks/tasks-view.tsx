@@ -17,6 +17,8 @@ import { GROUP_LABELS, groupTasks, isOverdue, splitTasks } from './task-groups';
 import { markRow, rowPlace } from './task-reveal';
 import { isPlainEnter, TaskRow, type RowActions } from './task-row';
 import { ReadFaultPanel } from './read-fault-panel';
+import { useRowFocus, type RowFocus } from './row-focus';
+import { Announcer } from '../frame/announcer';
 import { UndoToast } from './undo-toast';
 import { useViewMinute } from './view-clock';
 import './tasks.css';
@@ -26,7 +28,10 @@ interface Editing {
   text: string;
 }
 
-function useRowActions(setEditing: (e: Editing | null) => void) {
+/** What a keyboard user hears after checking a task off or back on. */
+export const toggledText = (task: Task) => `「${task.title}」を${task.done ? '未完了に戻しました' : '完了にしました'}`;
+
+function useRowActions(setEditing: (e: Editing | null) => void, focus: RowFocus, say: (text: string) => void) {
   const editing = useRef<Editing | null>(null);
   const dragged = useRef<string | null>(null);
   const edit = (next: Editing | null) => {
@@ -35,7 +40,12 @@ function useRowActions(setEditing: (e: Editing | null) => void) {
   };
   const actions = useMemo<RowActions>(
     () => ({
-      toggle: (id) => appStore.toggleTask(id),
+      toggle(id) {
+        const task = appStore.get().tasks.find((t) => t.id === id);
+        focus.leaving(id);
+        appStore.toggleTask(id);
+        if (task) say(toggledText(task));
+      },
       startEdit: (task) => edit({ id: task.id, text: task.title }),
       editText: (text) => editing.current && edit({ ...editing.current, text }),
       endEdit(commit) {
@@ -51,7 +61,10 @@ function useRowActions(setEditing: (e: Editing | null) => void) {
         appStore.setAiDraft(`このタスクを日程化して: ${task.title}`);
         appStore.setMode('ai');
       },
-      remove: (id) => appStore.removeTask(id),
+      remove(id) {
+        focus.leaving(id);
+        appStore.removeTask(id);
+      },
       dragStart: (id) => void (dragged.current = id),
       // A drag given up (Escape, or released where nothing takes it) leaves
       // nothing behind for a later drop of text or files on a row.
@@ -76,7 +89,10 @@ export function TasksView() {
   const [grouped, setGrouped] = useState(false);
   const [doneOpen, setDoneOpen] = useState(false);
   const [editing, setEditing] = useState<Editing | null>(null);
-  const actions = useRowActions(setEditing);
+  const [said, say] = useState('');
+  const view = useRef<HTMLDivElement>(null);
+  const focus = useRowFocus(view, '.task-input input');
+  const actions = useRowActions(setEditing, focus, say);
 
   // The view's creation, and from then on every change of the list, schedules the reminders afresh.
   useLayoutEffect(runReminders, []);
@@ -90,7 +106,6 @@ export function TasksView() {
   const overdue = open.filter((t) => isOverdue(t, now)).length;
   const [openShown, reachOpen] = useGrowingLimit(open.length);
   const [doneShown, reachDone] = useGrowingLimit(doneOpen ? done.length : 0);
-  const view = useRef<HTMLDivElement>(null);
 
   useReveal('task', ({ taskId }) => {
     const place = rowPlace(open, done, taskId, grouped, now);
@@ -218,6 +233,7 @@ export function TasksView() {
           </button>
         )}
       </div>
+      <Announcer what="tasks" text={said} />
       <UndoToast />
     </div>
   );

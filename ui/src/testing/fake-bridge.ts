@@ -49,6 +49,8 @@ export interface FakeWindow {
   alwaysOnTop: boolean | null;
   /** The last opacity the document asked the shell for (null before any). */
   opacity: number | null;
+  /** What the document had the screen reader say (window:announce), in order. */
+  announced: string[];
   drags: number;
   /** Every size applied, in physical pixels, in order. */
   sizes: Array<{ width: number; height: number }>;
@@ -187,6 +189,7 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     scale: options.window?.scale ?? 1,
     alwaysOnTop: null,
     opacity: null,
+    announced: [],
     drags: 0,
     sizes: [],
   };
@@ -334,6 +337,7 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     'window:scale_factor': [[], () => win.scale],
     'window:set_always_on_top': [[['value', 'bool']], (a) => void (win.alwaysOnTop = a.value as boolean)],
     'window:set_opacity': [[['value', 'any']], (a) => void (win.opacity = a.value as number)],
+    'window:announce': [[['text', 'string']], (a) => void win.announced.push(a.text as string)],
     'event:listen': [[['event', 'string']], () => null],
     'event:unlisten': [[['event', 'string']], () => null],
     'event:emit': [[['event', 'string'], ['payload', 'any', true]], (a) => {

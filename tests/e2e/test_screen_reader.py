@@ -1,0 +1,270 @@
+"""What a blind user hears: the real program with Debian's screen reader (Orca
+through speech-dispatcher, captured to a log; see screen_reader.py), driven
+by real key presses in the program's X server, with what is spoken read
+back from the log. The capture itself is proven first on a plain GTK dialog.
+WebDriver only sets the stage (where the focus starts) and reads the
+document and the files."""
+import json
+import os
+import subprocess
+import tempfile
+import time
+import unittest
+
+import yaml
+
+from atspi_tree import TWO_PAGES, find, named, wait_tree
+from display import start_xvfb
+from screen_reader import ScreenReader, SpeakingProgram
+
+MILK = "11111111-1111-4111-8111-111111111111"
+EGGS = "22222222-2222-4222-8222-222222222222"
+TASKS = [{"id": MILK, "title": "牛乳を買う", "done": False, "order": 1},
+         {"id": EGGS, "title": "卵を買う", "done": False, "order": 2}]
+FILES = {"tasks.yaml": json.dumps(TASKS, ensure_ascii=False), **TWO_PAGES,
+         # A line that makes a task: タスク化 has something to do once.
+         "boards/board-1.md": "- 洗剤を買う"}
+# The web view's own container, as Orca reads it when it holds the focus.
+DEAD_STOP = "無効"
+
+FOCUSED = """const e = document.activeElement;
+return !e || e === document.body ? null : (e.getAttribute('aria-label') || e.textContent.trim());"""
+
+GTK_DIALOG = """
+import gi
+gi.require_version('Gtk', '3.0')
+from gi.repository import Gtk
+d = Gtk.MessageDialog(message_type=Gtk.MessageType.INFO, buttons=Gtk.ButtonsType.OK, text='保存しました')
+d.set_title('確認')
+d.run()
+"""
+
+
+class Capture(unittest.TestCase):
+    def test_a_plain_gtk_dialog_is_spoken_into_the_log(self):
+        root = tempfile.mkdtemp(prefix="ts-sr-")
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("XDG_", "DBUS_", "WAYLAND", "GDK_", "GTK_", "NO_AT_BRIDGE"))}
+        env["HOME"] = root
+        procs = []
+        try:
+            xvfb, env["DISPLAY"] = start_xvfb(800, 600)
+            procs.append(xvfb)
+            bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], env=env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            procs.append(bus)
+            env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+            bus.stdout.close()
+            reader = ScreenReader(env, os.path.join(root, "reader")).start()
+            self.addCleanup(reader.close)
+            reader.mark()
+            procs.append(subprocess.Popen(["/usr/bin/python3", "-c", GTK_DIALOG], env=env))
+            deadline = time.monotonic() + 30
+            window = ""
+            while not window and time.monotonic() < deadline:
+                window = subprocess.run(["xdotool", "search", "--name", "確認"], env=env, capture_output=True,
+                                        text=True).stdout.split("\n")[0]
+                time.sleep(0.2)
+            self.assertTrue(window, "the dialog never showed")
+            # No window manager: the focus is given by hand.
+            subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=True)
+            reader.wait_said("保存しました", what="the dialog's text")
+            reader.wait_said("OK", what="the focused button")
+        finally:
+            for proc in reversed(procs):
+                proc.kill()
+                proc.wait()
+
+
+class Spoken(unittest.TestCase):
+    """One program for the class; each test leaves the panel open in TASK mode."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.p = SpeakingProgram(config={"autoCollapse": False, "mode": "tasks"}, files=FILES,
+                                typed="").__enter__()
+        p = cls.p
+        p.switch("main")
+        p.find(".tasks-section.is-active .task-row")
+        p.xdotool("windowfocus", "--sync", p.window_id("main"))
+        p.wait(lambda: p.script("return document.hasFocus()"), timeout=20, what="the document focused")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.p.close()
+
+    def setUp(self):
+        self.r = self.p.reader
+
+    # Helpers ----------------------------------------------------------------
+
+    def key(self, *keys):
+        """Real key presses, one after the other."""
+        for k in keys:
+            self.p.xdotool("key", "--clearmodifiers", k)
+
+    def focus(self, css):
+        """Sets the stage: the focus on the element, and the reader past it."""
+        p = self.p
+        p.script("document.querySelector(arguments[0]).focus()", css)
+        p.wait(lambda: p.script("return document.activeElement === document.querySelector(arguments[0])", css),
+               what=f"the focus on {css}")
+        self.r.wait_quiet()
+
+    def press_on(self, css, key):
+        """The focus on the element, then the key: what is spoken from the key on."""
+        self.focus(css)
+        self.r.mark()
+        self.key(key)
+
+    def focused(self):
+        return self.p.script(FOCUSED)
+
+    def tab_walk(self, presses):
+        """Presses Tab `presses` times; answers what each press let the reader
+        say and where the document's focus went."""
+        steps = []
+        for _ in range(presses):
+            self.r.mark()
+            self.key("Tab")
+            self.r.wait_quiet(still=0.8)
+            steps.append((self.focused(), self.r.said()))
+        return steps
+
+    # The tests --------------------------------------------------------------
+
+    def test_1_the_quick_window_lands_on_its_input_and_says_its_name(self):
+        p, r = self.p, self.r
+        r.wait_quiet()
+        r.mark()
+        self.addCleanup(self.back_to_main)
+        self.key("ctrl+shift+n")
+        p.wait(lambda: p.is_mapped("quick"), timeout=20, what="the quick window shown")
+        r.wait_said("クイック入力 エントリ", what="the quick input's name")
+        r.wait_quiet()
+        said = r.said()
+        # The toolkit still reports its web view focused first (a stateless
+        # object read as "無効"); the reader must end on the input.
+        last = max(i for i, line in enumerate(said) if "クイック入力 エントリ" in line)
+        self.assertFalse([line for line in said[last:] if DEAD_STOP in line],
+                         f"the reader rests on the web view's container: {said}")
+
+        with self.subTest("the filing is spoken"):
+            r.mark()
+            self.key("m", "i", "l", "k", "Return")
+            r.wait_said("TASK へ追加しました", what="the quick window's notice")
+            r.wait_quiet()
+            self.assertEqual(1, sum("TASK へ追加しました" in line for line in r.said()), r.said())
+
+    def back_to_main(self):
+        p = self.p
+        if p.is_mapped("quick"):
+            self.key("Escape")
+            p.wait(lambda: not p.is_mapped("quick"), timeout=20, what="the quick window hidden")
+        p.xdotool("windowfocus", "--sync", p.window_id("main"))
+        p.switch("main")
+
+    def test_2_tab_goes_round_the_document_without_a_dead_stop(self):
+        self.focus(".title-bar button")
+        stops = self.tab_walk(40)
+        for where, said in stops:
+            self.assertFalse([line for line in said if DEAD_STOP in line], f"a dead stop; the walk: {stops}")
+            self.assertIsNotNone(where, f"a Tab left the document; the walk: {stops}")
+        names = [where for where, _ in stops]
+        # Round and back to the start: the first button comes again.
+        self.assertIn("常に最前面", names[1:], names)
+
+    def test_3_checking_a_task_off_by_key_moves_the_focus_to_the_next_and_says_so(self):
+        p, r = self.p, self.r
+        self.press_on(f".task-row[data-id='{MILK}'] .check", "space")
+        r.wait_said("「牛乳を買う」を完了にしました", what="the outcome")
+        r.wait_said("卵を買う チェックボックス", what="the next task's check box")
+        p.wait(lambda: self.focused() == "卵を買う", what="the focus on the next row's check box")
+        # Back as it was, for the tests after.
+        p.click(".done-toggle")
+        self.press_on(f".task-row[data-id='{MILK}'] .check", "space")
+        p.wait(lambda: p.script("return !!document.querySelector(arguments[0]) && !document.querySelector"
+                                "('.done-section .task-row[data-id=\"' + arguments[1] + '\"]')",
+                                f".task-row[data-id='{MILK}']", MILK), what="牛乳を買う open again")
+        p.script("const t = document.querySelector('.done-toggle[aria-expanded=\"true\"]'); if (t) t.click();")
+
+    def test_4_a_deletion_by_key_moves_the_focus_and_ctrl_z_undoes_it(self):
+        p, r = self.p, self.r
+        # The nearest row: the next one, else the one before.
+        titles = p.script("return [...document.querySelectorAll('.task-list .task-row .task-title')]"
+                          ".map((e) => e.textContent)")
+        at = titles.index("卵を買う")
+        nearest = titles[at + 1] if at + 1 < len(titles) else titles[at - 1]
+        self.press_on(f".task-row[data-id='{EGGS}'] .row-tools button:last-child", "space")
+        r.wait_said("「卵を買う」を削除", what="the deletion's notice")
+        p.wait(lambda: self.focused() == nearest, what=f"the focus on the nearest row, {nearest}")
+        r.mark()
+        self.key("ctrl+z")
+        p.wait(lambda: p.find_all(f".task-row[data-id='{EGGS}']"), what="the task back in the list")
+        p.wait(lambda: any(t["id"] == EGGS for t in yaml.safe_load(p.read("tasks.yaml") or "[]")), timeout=15,
+               what="the task back on disk")
+
+    def test_5_tab_stays_in_the_open_settings_card(self):
+        p, r = self.p, self.r
+        self.press_on(".title-bar button[aria-label='設定']", "Return")
+        p.find(".settings-card")
+        self.key("Tab")
+        p.wait(lambda: p.script("return !!document.activeElement.closest('.settings-card')"),
+               what="the focus in the card")
+        for i in range(15):
+            self.key("Tab")
+            p.wait(lambda: p.script("return !!document.activeElement.closest('.settings-card')"),
+                   what=f"the focus still in the card after {i + 2} Tabs (it is on {self.focused()})")
+        r.mark()
+        self.key("Escape")
+        p.gone(".settings-card")
+        r.wait_said("設定", what="the focus back on the gear")
+
+    def test_6_the_words_read_out(self):
+        p = self.p
+
+        def doc(t):
+            return find(t, lambda n: n["role"] == "document web" and find(n, named("tool bar", "タイトルバー")))
+
+        with self.subTest("a row's buttons name their task"):
+            wait_tree(p, lambda t: (d := doc(t)) and find(d, named("push button", "削除: 牛乳を買う"))
+                      and find(d, named("push button", "優先にする: 卵を買う")), "row buttons named by their task")
+
+        with self.subTest("always on top switched off says nothing of ON"):
+            self.focus(".title-bar button[aria-label='常に最前面']")
+            self.key("space")
+            wait_tree(p, lambda t: (d := doc(t)) and (b := find(d, named("toggle button", "常に最前面")))
+                      and "pressed" not in b["states"] and "ON" not in b["description"],
+                      "常に最前面 not pressed, its description without ON")
+            self.key("space")
+
+        p.script("document.querySelector(\".title-bar button[aria-label='設定']\").click()")
+        p.find(".settings-card")
+        with self.subTest("the settings switches are toggle buttons with their state"):
+            wait_tree(p, lambda t: (d := doc(t)) and (b := find(d, named("toggle button", "自動収納 OFF")))
+                      and "pressed" not in b["states"] and find(d, lambda n: n["role"] == "toggle button"
+                                                                and n["name"].startswith("自動起動")),
+                      "自動収納 and 自動起動 as toggle buttons, 自動収納 off")
+        p.script("document.querySelector(\".title-bar button[aria-label='設定']\").click()")
+        p.gone(".settings-card")
+
+    def test_7_taskify_keeps_the_focus_and_says_what_it_did(self):
+        p, r = self.p, self.r
+        self.key("ctrl+shift+1")
+        p.find(".board-section.is-active")
+        taskify = ".board-top .board-chip"
+        p.wait(lambda: p.script("return document.querySelector(arguments[0]).getAttribute('aria-disabled')",
+                                taskify) == "false", what="タスク化 available")
+        self.press_on(taskify, "space")
+        r.wait_said("1件をタスク化", what="the taskify notice")
+        p.wait(lambda: p.script("return document.activeElement === document.querySelector(arguments[0])",
+                                taskify), what="the focus still on タスク化")
+        p.wait(lambda: p.script("return document.querySelector(arguments[0]).getAttribute('aria-disabled')",
+                                taskify) == "true", timeout=15, what="タスク化 unavailable with nothing left")
+        self.assertIsNotNone(self.focused(), "the focus was dropped")
+        self.key("ctrl+shift+2")
+        p.find(".tasks-section.is-active")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
