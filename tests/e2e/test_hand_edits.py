@@ -203,7 +203,8 @@ class HandEditedFiles(SharedProgram):
 
     def test_3_settings_show_what_is_in_force(self):
         p = self.p
-        self.assertEqual(p.script("return getComputedStyle(document.querySelector('.window')).opacity"), "0.5")
+        # The shell draws the window at the opacity in force (its pixels are
+        # read in e2e_window_life); the card shows the value it was given.
         p.click(".title-bar button[aria-label='設定']")
         label = p.wait(lambda: "透明度" in p.find(".settings-card").text and p.find(".settings-card").text,
                        what="the settings card drawn")

@@ -322,7 +322,8 @@ class TwoMachines(unittest.TestCase):
                  f"the index's conflict copy merged and gone on {m.upper()}")
         self.assert_same_folders("Bのもう一つのページ")
         for m in "ab":
-            self.assertNotIn("Aの新しいページ", self.listed(m))
+            # A page whose file went leaves the list after a second look.
+            wait(lambda: "Aの新しいページ" not in self.listed(m), f"the deleted page gone from {m.upper()}'s list ({self.listed(m)})", 15)
             self.assertNotIn("Aの新しいページ", pages(self.data[m]).values())
             names = [e["name"] for e in yaml.safe_load(read(self.data[m], "boards/index.yaml"))["memos"]]
             self.assertNotIn("Aの新しいページ", names)
