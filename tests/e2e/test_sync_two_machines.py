@@ -314,16 +314,22 @@ class TwoMachines(unittest.TestCase):
             wait(lambda: "Bのもう一つのページ" in pages(self.data["b"]).values(), "the new page saved on B", 15)
 
         self.paused(apart)
+
+        def state(m):
+            index = yaml.safe_load(read(self.data[m], "boards/index.yaml") or "{}") or {}
+            return (f"list {self.listed(m)}, files {sorted(pages(self.data[m]).items())}, "
+                    f"index {[(e['id'], e['name']) for e in index.get('memos', [])]}, boards {sorted(os.listdir(os.path.join(self.data[m], 'boards')))}")
+
         for m in "ab":
             wait(lambda: "Bのもう一つのページ" in pages(self.data[m]).values(), f"B's page on {m.upper()}")
-            wait(lambda: "Bのもう一つのページ" in self.listed(m), f"B's page listed on {m.upper()}")
+            wait(lambda: "Bのもう一つのページ" in self.listed(m), f"B's page listed on {m.upper()}: {state(m)}")
             boards = os.path.join(self.data[m], "boards")
             wait(lambda: not [n for n in os.listdir(boards) if n.startswith("index.sync-conflict-")],
                  f"the index's conflict copy merged and gone on {m.upper()}")
         self.assert_same_folders("Bのもう一つのページ")
         for m in "ab":
             # A page whose file went leaves the list after a second look.
-            wait(lambda: "Aの新しいページ" not in self.listed(m), f"the deleted page gone from {m.upper()}'s list ({self.listed(m)})", 15)
+            wait(lambda: "Aの新しいページ" not in self.listed(m), f"the deleted page gone from {m.upper()}'s list: {state(m)}", 15)
             self.assertNotIn("Aの新しいページ", pages(self.data[m]).values())
             names = [e["name"] for e in yaml.safe_load(read(self.data[m], "boards/index.yaml"))["memos"]]
             self.assertNotIn("Aの新しいページ", names)

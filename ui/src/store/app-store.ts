@@ -14,7 +14,7 @@ import { mergeCopies } from './copy-merge';
 import { createStore, type Store } from './create-store';
 import { failureText, loadFailedText, saveFailedText } from './failure-text';
 import { freshId } from './fresh-id';
-import { indexBase, mergeIndex, type IndexMerge } from './index-merge';
+import { indexBase, mergeIndex, sameEntries, type IndexMerge } from './index-merge';
 import { mergeList } from './list-merge';
 import * as memoOps from './memo-ops';
 import { appendLine, appendedLines } from './page-append';
@@ -349,10 +349,15 @@ export function createAppStore(): AppStore {
       seeIndex(copy.index);
       if (fromCopy) applyIndexMerge(fromCopy);
       if (!writable()) continue;
+      const trash = () => void commands.trashIndexCopy(copy.name).catch(() => {});
+      // A copy that adds nothing to what the file holds goes without a write:
+      // every write is one more change for the other machine to take in.
+      if (sameEntries(memoOps.buildMemoIndex(get()), index) && !queue.isPending('memo-index')) {
+        trash();
+        continue;
+      }
       queue.cancel('memo-index');
-      void writeDocument('memo-index').then((written) => {
-        if (written) void commands.trashIndexCopy(copy.name).catch(() => {});
-      });
+      void writeDocument('memo-index').then((written) => written && trash());
     }
     pruneNotice();
     applyCopies();

@@ -52,6 +52,13 @@ function distance<T extends { id: number }>(a: readonly T[], b: readonly T[], sa
   return count + other.size;
 }
 
+/** The same folders and pages, in the same places, whatever each machine has open. */
+export function sameEntries(a: unknown, b: unknown): boolean {
+  const folders = (i: unknown) => foldersOf(i).map((f) => [f.id, f.name]);
+  const memos = (i: unknown) => entriesOf(i).memos.map((m) => [m.id, m.name, m.folderId, m.order]);
+  return JSON.stringify([folders(a), memos(a)]) === JSON.stringify([folders(b), memos(b)]);
+}
+
 /**
  * The version of the index, among those seen here (oldest first), that this
  * window's index and the file differ least from: the one both sides last
