@@ -129,7 +129,12 @@ export function createAppStore(): AppStore {
   // The versions of index.yaml seen here, oldest first: a change of the file
   // is merged against the one both sides last shared (index-merge.ts).
   let indexSeen: unknown[] = [];
-  const seeIndex = (index: unknown) => void (indexSeen = [...indexSeen, index].slice(-INDEX_HISTORY_LENGTH));
+  // A version the same as the last one seen is not kept again: repeats would
+  // push the version both sides shared out of the history.
+  const seeIndex = (index: unknown) => {
+    if (indexSeen.length > 0 && sameEntries(indexSeen[indexSeen.length - 1], index)) return;
+    indexSeen = [...indexSeen, index].slice(-INDEX_HISTORY_LENGTH);
+  };
   // Per page, the versions seen; and the sync engine's conflict copies (copy
   // id → page id), with those already merged or present at start.
   const history = new Map<number, SeenText[]>();
