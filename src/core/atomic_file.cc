@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 
 #include "core/command_error.h"
 #include "core/temp_file_name.h"
@@ -119,6 +120,10 @@ struct Present {
     std::optional<std::string> bytes;  // nothing: no such file
     dev_t dev = 0;
     ino_t ino = 0;
+    // Kept open until the swap is checked: while a file is open its inode
+    // number cannot pass to a file written after it, so "same inode" stays
+    // "same file".
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> held{nullptr, &std::fclose};
 };
 
 Present readPresent(const fs::path& file) {
@@ -146,10 +151,8 @@ Present readPresent(const fs::path& file) {
     std::string bytes;
     char buf[65536];
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) bytes.append(buf, n);
-    const bool failed = std::ferror(in) != 0;
-    const int err = errno;
-    std::fclose(in);
-    if (failed) throwOsError(err);
+    out.held.reset(in);
+    if (std::ferror(in) != 0) throwOsError(errno);
     out.bytes = std::move(bytes);
     return out;
 }

@@ -3,6 +3,7 @@ hand with two entries of one page, a script adding tasks to tasks.yaml while
 tasks are filed from the quick window, a save that fails until the disk is
 writable again or until the session ends, task file entries that make no
 task, and the notice of a page kept in two versions."""
+import ctypes
 import os
 import random
 import signal
@@ -97,8 +98,8 @@ class DuplicatePageIds(unittest.TestCase):
 
 class ExternalAppends(threading.Thread):
     """Another program adding a task to tasks.yaml every 70–150 ms, each
-    time through a temporary file and a rename, never over a file it has not
-    read (it looks again just before its rename)."""
+    time through a temporary file swapped in for the old one, never over a
+    file it has not read."""
 
     def __init__(self, path):
         super().__init__(daemon=True)
@@ -111,21 +112,40 @@ class ExternalAppends(threading.Thread):
         while not self.stop.is_set():
             n += 1
             title = f"外部 {n}"
-            while True:
-                before = os.stat(self.path)
-                with open(self.path, encoding="utf-8") as f:
-                    tasks = yaml.safe_load(f) or []
-                tasks.append({"id": str(uuid.uuid4()), "title": title, "done": False, "order": 1000 + n})
-                temp = os.path.join(os.path.dirname(self.path), f".tasks.yaml.ext{n}.tmp")
-                with open(temp, "w", encoding="utf-8") as f:
-                    yaml.safe_dump(tasks, f, allow_unicode=True)
-                now = os.stat(self.path)
-                if (now.st_ino, now.st_mtime_ns) == (before.st_ino, before.st_mtime_ns):
-                    os.rename(temp, self.path)
-                    break
-                os.unlink(temp)
+            while not self._append(title, n):
+                pass
             self.added.append(title)
             self.stop.wait(random.uniform(0.07, 0.15))
+
+    def _append(self, title, n):
+        """One careful write: the new file is swapped in, and swapped back
+        when the file it displaced is not the one that was read. The read
+        file stays open so its inode number cannot pass to a newer file."""
+        with open(self.path, encoding="utf-8") as f:
+            read = os.fstat(f.fileno())
+            tasks = yaml.safe_load(f) or []
+            tasks.append({"id": str(uuid.uuid4()), "title": title, "done": False, "order": 1000 + n})
+            temp = os.path.join(os.path.dirname(self.path), f".tasks.yaml.ext{n}.tmp")
+            with open(temp, "w", encoding="utf-8") as out:
+                yaml.safe_dump(tasks, out, allow_unicode=True)
+            exchange(temp, self.path)
+            displaced = os.stat(temp)
+            if (displaced.st_dev, displaced.st_ino) != (read.st_dev, read.st_ino):
+                exchange(temp, self.path)
+                os.unlink(temp)
+                return False
+            os.unlink(temp)
+            return True
+
+
+_libc = ctypes.CDLL(None, use_errno=True)
+RENAME_EXCHANGE = 2
+
+
+def exchange(a, b):
+    if _libc.renameat2(-100, os.fsencode(a), -100, os.fsencode(b), RENAME_EXCHANGE) != 0:
+        err = ctypes.get_errno()
+        raise OSError(err, os.strerror(err), a)
 
 
 class QuickFilingRace(unittest.TestCase):
