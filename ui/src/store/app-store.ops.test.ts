@@ -187,7 +187,7 @@ describe('memos and folders', () => {
     expect(state().memos.at(-1)).toEqual({ id, name: 'メモ 2', folderId: 2, order: 10, content: '' });
     expect(state()).toMatchObject({ activeMemoId: id, activeFolderId: 2 });
     await vi.advanceTimersByTimeAsync(0);
-    expect(fake.callsOf('save_board')).toEqual([{ id, content: '' }]);
+    expect(fake.callsOf('save_board')).toEqual([{ id, content: '', expected: '' }]);
     await vi.advanceTimersByTimeAsync(300);
     expect(fake.docs.memoIndex).toMatchObject({ activeMemoId: id, memos: [{ id: 1 }, { id: 3 }, { id }] });
   });

@@ -184,7 +184,10 @@ export function createAppStore(): AppStore {
       const memo = get().memos.find((m) => m.id === id);
       if (!memo) return;
       const content = memo.content;
-      await commands.saveBoard(id, content, diskText.get(id));
+      // A page whose file this window has not read (new here, learnt from
+      // the index before its file arrived, or its file gone) expects no file:
+      // a file that turned up meanwhile is read and merged, never written over.
+      await commands.saveBoard(id, content, diskText.get(id) ?? '');
       diskText.set(id, content);
       seeText(id, content, true);
     };
