@@ -90,6 +90,25 @@ describe('an index changed on two machines while apart', () => {
   });
 });
 
+describe('a page the index names before its file arrives', () => {
+  it('typed into here: the file that arrives meanwhile is kept, not written over', async () => {
+    const { fake, store, state } = await start({ boards: { 1: 'a' }, memoIndex: index([[1, 'A']]) });
+    fake.docs.memoIndex = index([[1, 'A'], [40_000_000, 'B']]);
+    await store.syncFromDisk({ kind: 'index' });
+    store.switchMemo(40_000_000);
+    store.setMemoContent('ここで書いた');
+    // The sync engine brings the page's file before the save runs.
+    fake.docs.boards.set(40_000_000, 'あちらで書いた');
+    await vi.advanceTimersByTimeAsync(2000);
+    const shown = state().memos.map((m) => m.content).join('\n');
+    const stored = [...fake.docs.boards.values()].join('\n');
+    for (const text of ['ここで書いた', 'あちらで書いた']) {
+      expect(shown).toContain(text);
+      expect(stored).toContain(text);
+    }
+  });
+});
+
 describe('conflict copies of pages', () => {
   const copyId = 3_000_000_000;
   const addCopy = (fake: FakeBridge, content: string) => {
