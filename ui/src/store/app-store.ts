@@ -12,6 +12,7 @@ import { mergeConfig } from './config-merge';
 import { conflictNotice, conflictPageName } from './conflict-names';
 import { mergeCopies } from './copy-merge';
 import { createStore, type Store } from './create-store';
+import { createDiskKnowledge, knowTasks, seeIndex, seeText as seeTextOf } from './disk-sync';
 import { failureText, loadFailedText, saveFailedText } from './failure-text';
 import { freshId } from './fresh-id';
 import { indexBase, mergeIndex, sameEntries, type IndexMerge } from './index-merge';
@@ -20,16 +21,15 @@ import * as memoOps from './memo-ops';
 import { appendLine, appendedLines } from './page-append';
 import { storedPages } from './page-adoption';
 import { pageFromDisk } from './page-from-disk';
-import { remember, type SeenText } from './page-history';
 import { purgeCompleted } from './purge';
 import { faultText, readFault, notListFault, type DocumentKind, type ReadFault } from './read-fault';
-import { readConfig, readTaskList, storedTaskList, type KeptEntry, type Originals } from './read-records';
+import { readConfig, readTaskList, storedTaskList } from './read-records';
 import { initialState, type AiSession, type AppState, type Config, type Mode, type RevealRequest, type Task } from './records';
 import { createSaveQueue, type Write } from './save-queue';
 import { createSaveRetry } from './save-retry';
 import * as sessionOps from './session-ops';
 import { buildStartupState } from './startup-load';
-import { holdsChangesHere, rememberList, taskBase } from './task-base';
+import { holdsChangesHere, taskBase } from './task-base';
 import * as taskOps from './task-ops';
 import { afterRules, tickTask } from './task-repeat';
 
@@ -38,7 +38,6 @@ export const PAGE_DELAY_MS = 500;
 export const DOCUMENT_DELAY_MS = 300;
 /** A page file found missing is looked for again after this long before its page leaves the list. */
 export const GONE_CONFIRM_MS = 1500;
-const INDEX_HISTORY_LENGTH = 20;
 export const RECOVERED_NOTICE = '保存できなかったメモを復元しました';
 export const RECOVERED_TASKS_NOTICE = '保存できなかったタスクの変更を復元しました';
 
@@ -109,42 +108,9 @@ export function createAppStore(): AppStore {
   const { get, set } = store;
   const queue = createSaveQueue();
   const retry = createSaveRetry(queue);
-  // What each page file holds as far as this window knows: read at start,
-  // written by this store, or taken from disk by a synchronisation.
-  let diskText = new Map<number, string>();
-  // The task lists this window has read or written, newest last; a
-  // synchronisation merges against one of them (task-base.ts), so unsaved
-  // changes survive.
-  let taskLists: Task[][] = [];
-  const knowTasks = (list: Task[]) => void (taskLists = rememberList(taskLists, list));
-  // The documents as the files hold them as far as this window knows, sent
-  // with every save so that the back end refuses to write over a change
-  // this window has not merged yet.
-  const diskDocs: { tasks: unknown; config: unknown; index: unknown; sessions: unknown } = {
-    tasks: undefined,
-    config: undefined,
-    index: undefined,
-    sessions: undefined,
-  };
-  // The versions of index.yaml seen here, oldest first: a change of the file
-  // is merged against the one both sides last shared (index-merge.ts).
-  let indexSeen: unknown[] = [];
-  // A version the same as the last one seen is not kept again: repeats would
-  // push the version both sides shared out of the history.
-  const seeIndex = (index: unknown) => {
-    if (indexSeen.length > 0 && sameEntries(indexSeen[indexSeen.length - 1], index)) return;
-    indexSeen = [...indexSeen, index].slice(-INDEX_HISTORY_LENGTH);
-  };
-  // Per page, the versions seen; and the sync engine's conflict copies (copy
-  // id → page id), with those already merged or present at start.
-  const history = new Map<number, SeenText[]>();
-  const seeText = (id: number, text: string, own: boolean) => history.set(id, remember(history.get(id) ?? [], text, own));
-  const copies = new Map<number, number>();
-  const settledCopies = new Set<number>();
-  // The stored values replaced when tasks were read, written back while
-  // unchanged, and the entries of the file that make no task.
-  let taskOriginals = new Map<string, Originals>();
-  let taskKept: KeptEntry[] = [];
+  // What the files hold as far as this window knows (disk-sync.ts).
+  const known = createDiskKnowledge();
+  const seeText = (id: number, text: string, own: boolean) => seeTextOf(known, id, text, own);
 
   /**
    * Shows the outcome of a write in `storageError`; resolves whether it
@@ -187,8 +153,8 @@ export function createAppStore(): AppStore {
       // A page whose file this window has not read (new here, learnt from
       // the index before its file arrived, or its file gone) expects no file:
       // a file that turned up meanwhile is read and merged, never written over.
-      await commands.saveBoard(id, content, diskText.get(id) ?? '');
-      diskText.set(id, content);
+      await commands.saveBoard(id, content, known.pageText.get(id) ?? '');
+      known.pageText.set(id, content);
       seeText(id, content, true);
     };
     return report(checkedSave(save, () => app.syncMemoFromDisk(id)), pageKey(id), () => writePage(id));
@@ -198,29 +164,29 @@ export function createAppStore(): AppStore {
     'memo-index': () =>
       checkedSave(async () => {
         const index = memoOps.buildMemoIndex(get());
-        await commands.saveMemoIndex(index, diskDocs.index);
-        diskDocs.index = index;
-        seeIndex(index);
+        await commands.saveMemoIndex(index, known.docs.index);
+        known.docs.index = index;
+        seeIndex(known, index);
       }, syncIndex),
     tasks: () =>
       checkedSave(async () => {
         const tasks = get().tasks;
-        const stored = storedTaskList(tasks, taskOriginals, taskKept);
-        await commands.saveTasks(stored, diskDocs.tasks);
-        knowTasks(tasks);
-        diskDocs.tasks = stored;
+        const stored = storedTaskList(tasks, known.taskOriginals, known.taskKept);
+        await commands.saveTasks(stored, known.docs.tasks);
+        knowTasks(known, tasks);
+        known.docs.tasks = stored;
       }, () => app.syncTasksFromDisk()),
     config: () =>
       checkedSave(async () => {
         const config = get().config;
-        await commands.saveConfig(config, diskDocs.config);
-        diskDocs.config = config;
+        await commands.saveConfig(config, known.docs.config);
+        known.docs.config = config;
       }, syncConfig),
     'ai-sessions': () =>
       checkedSave(async () => {
         const sessions = get().aiSessions;
-        await commands.saveAiSessions(sessions, diskDocs.sessions);
-        diskDocs.sessions = sessions;
+        await commands.saveAiSessions(sessions, known.docs.sessions);
+        known.docs.sessions = sessions;
       }, syncSessions),
   };
   const writeDocument = (key: DocumentKey): Promise<boolean> =>
@@ -283,7 +249,7 @@ export function createAppStore(): AppStore {
 
   const forgetPage = (id: number) => {
     queue.cancel(pageKey(id));
-    diskText.delete(id);
+    known.pageText.delete(id);
   };
 
   const applyIndexMerge = (merged: IndexMerge) => {
@@ -291,7 +257,7 @@ export function createAppStore(): AppStore {
     set(merged.slice);
     // Entries that shared another's id hold its text under an id of their own.
     for (const id of merged.copies.keys()) {
-      diskText.set(id, '');
+      known.pageText.set(id, '');
       void writePage(id);
     }
     if (merged.copies.size > 0) scheduleDocument('memo-index');
@@ -304,7 +270,7 @@ export function createAppStore(): AppStore {
   let goneCheck: ReturnType<typeof setTimeout> | null = null;
   const gonePages = (present: ReadonlySet<number>) =>
     get().memos.filter(
-      (m) => !present.has(m.id) && diskText.get(m.id) === m.content && !queue.isPending(pageKey(m.id)),
+      (m) => !present.has(m.id) && known.pageText.get(m.id) === m.content && !queue.isPending(pageKey(m.id)),
     );
   const dropGonePages = (present: ReadonlySet<number>) => {
     if (goneCheck !== null || gonePages(present).length === 0) return;
@@ -337,24 +303,24 @@ export function createAppStore(): AppStore {
     }
     const [index, boards, indexCopies] = answers;
     const pages = storedPages(boards);
-    for (const page of pages) if (page.copyOf !== undefined) copies.set(page.id, page.copyOf);
+    for (const page of pages) if (page.copyOf !== undefined) known.copies.set(page.id, page.copyOf);
     const keep = (id: number) => id === get().activeMemoId || queue.isPending(pageKey(id));
-    const merged = mergeIndex(indexBase(indexSeen, get(), index) ?? diskDocs.index, get(), index, pages, keep);
-    diskDocs.index = index;
-    seeIndex(index);
+    const merged = mergeIndex(indexBase(known.indexSeen, get(), index) ?? known.docs.index, get(), index, pages, keep);
+    known.docs.index = index;
+    seeIndex(known, index);
     if (!merged) return;
     applyIndexMerge(merged);
     for (const page of pages) {
-      if (diskText.has(page.id)) continue;
-      diskText.set(page.id, page.content);
+      if (known.pageText.has(page.id)) continue;
+      known.pageText.set(page.id, page.content);
       seeText(page.id, page.content, false);
     }
     dropGonePages(new Set(pages.map((p) => p.id)));
     // The index a sync engine kept aside when both machines changed it is
     // one more version to merge; once the merge is written it goes to the trash.
     for (const copy of Array.isArray(indexCopies) ? indexCopies : []) {
-      const fromCopy = mergeIndex(indexBase(indexSeen, get(), copy.index), get(), copy.index, pages, keep);
-      seeIndex(copy.index);
+      const fromCopy = mergeIndex(indexBase(known.indexSeen, get(), copy.index), get(), copy.index, pages, keep);
+      seeIndex(known, copy.index);
       if (fromCopy) applyIndexMerge(fromCopy);
       if (!writable()) continue;
       const trash = () => void commands.trashIndexCopy(copy.name).catch(() => {});
@@ -374,15 +340,15 @@ export function createAppStore(): AppStore {
   // Conflict copies that can be merged into their page now are, and the
   // page is written; a copy with nothing of its own left goes to the trash.
   const applyCopies = () => {
-    const result = mergeCopies(get().memos, copies, settledCopies, (id) => history.get(id) ?? []);
-    for (const id of result.settled) settledCopies.add(id);
+    const result = mergeCopies(get().memos, known.copies, known.settledCopies, (id) => known.pageHistory.get(id) ?? []);
+    for (const id of result.settled) known.settledCopies.add(id);
     for (const [id, text] of result.pages) {
       setPageText(id, text);
       if (writable()) queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id));
     }
     if (!writable()) return;
     for (const id of result.absorbed) {
-      const pageId = copies.get(id)!;
+      const pageId = known.copies.get(id)!;
       // The merged page reaches its file before the copy leaves.
       const pageSaved = result.pages.has(pageId) ? (queue.cancel(pageKey(pageId)), writePage(pageId)) : Promise.resolve(true);
       void Promise.resolve(pageSaved).then((saved) => {
@@ -390,7 +356,7 @@ export function createAppStore(): AppStore {
         const next = memoOps.removeMemo(get(), id);
         if (!next) return;
         forgetPage(id);
-        copies.delete(id);
+        known.copies.delete(id);
         void applyMemos(next);
         void report(commands.trashBoard(id));
       });
@@ -406,9 +372,9 @@ export function createAppStore(): AppStore {
     }
     const listOf = (value: unknown) =>
       (Array.isArray(value) ? value : []).filter((s): s is AiSession => s !== null && typeof s === 'object' && typeof s.id === 'number');
-    const merged = mergeList(listOf(diskDocs.sessions), get().aiSessions, listOf(disk), (s) => s, () => false, (s) => s);
+    const merged = mergeList(listOf(known.docs.sessions), get().aiSessions, listOf(disk), (s) => s, () => false, (s) => s);
     if (merged.length > 0) set({ aiSessions: merged });
-    diskDocs.sessions = disk;
+    known.docs.sessions = disk;
   };
 
   const syncConfig = async () => {
@@ -420,14 +386,14 @@ export function createAppStore(): AppStore {
       return;
     }
     if (readable('config')) {
-      set({ config: readConfig(mergeConfig(diskDocs.config, get().config, disk)) });
+      set({ config: readConfig(mergeConfig(known.docs.config, get().config, disk)) });
     } else {
       // Nothing could change here while the file was unreadable: take it whole.
       const config = readConfig(disk);
       set({ config, mode: config.mode });
       setFault('config', null);
     }
-    diskDocs.config = disk;
+    known.docs.config = disk;
   };
 
   // Text a quit could not save (flushPendingSaves) comes back as pages of
@@ -447,7 +413,7 @@ export function createAppStore(): AppStore {
         tasksBack = restoreTasks(entry) || tasksBack;
         continue;
       }
-      if (diskText.get(entry.id) === entry.content) {
+      if (known.pageText.get(entry.id) === entry.content) {
         void commands.discardRecovery(entry.file).catch(() => {});
         continue;
       }
@@ -459,7 +425,7 @@ export function createAppStore(): AppStore {
       const name = `${from?.name ?? 'メモ'} (復元)`;
       set({ ...added, memos: added.memos.map((m) => (m.id === id ? { ...m, name, content: entry.content } : m)) });
       names.push(name);
-      diskText.set(id, '');
+      known.pageText.set(id, '');
       void writePage(id)?.then((saved) => {
         if (saved) void commands.discardRecovery(entry.file).catch(() => {});
       });
@@ -519,21 +485,21 @@ export function createAppStore(): AppStore {
       });
       const result = buildStartupState({ boards, tasks, config, sessions, index, dataDir }, get(), Date.now());
       if (result.tasksFault) readFaults.tasks = result.tasksFault;
-      diskText = result.pages;
-      taskOriginals = result.taskOriginals;
-      taskKept = result.taskKept;
+      known.pageText = result.pages;
+      known.taskOriginals = result.taskOriginals;
+      known.taskKept = result.taskKept;
       for (const [id, text] of result.pages) seeText(id, text, false);
       // Copies already there at start were seen before, or are left to the user.
-      for (const page of storedPages(boards)) if (page.copyOf !== undefined) settledCopies.add(page.id);
-      knowTasks(result.state.tasks);
-      Object.assign(diskDocs, { tasks, config, index, sessions });
-      seeIndex(index);
+      for (const page of storedPages(boards)) if (page.copyOf !== undefined) known.settledCopies.add(page.id);
+      knowTasks(known, result.state.tasks);
+      Object.assign(known.docs, { tasks, config, index, sessions });
+      seeIndex(known, index);
       // The tasks view tells of its own file; the others go to the banner.
       const other = (['config', 'index', 'sessions'] as const).map((k) => readFaults[k]).find(Boolean);
       set({ ...result.state, readFaults, loaded: true, storageError: other ? faultText(other) : null });
       // An index entry that shared another's id gets that text in a file of its own.
       for (const id of result.pageCopies.keys()) {
-        diskText.set(id, '');
+        known.pageText.set(id, '');
         void writePage(id);
       }
       if (result.rebuiltIndex) scheduleDocument('memo-index');
@@ -642,23 +608,23 @@ export function createAppStore(): AppStore {
         setFault('tasks', notListFault('tasks'));
         return;
       }
-      taskKept = read.kept;
+      known.taskKept = read.kept;
       if (readable('tasks')) {
-        const base = taskBase(taskLists, get().tasks, read.tasks) ?? [];
+        const base = taskBase(known.taskLists, get().tasks, read.tasks) ?? [];
         const tasks = taskOps.mergeFromDisk(read.tasks, get().tasks, base, Date.now());
         set({ tasks });
-        for (const [id, replaced] of read.originals) taskOriginals.set(id, replaced);
+        for (const [id, replaced] of read.originals) known.taskOriginals.set(id, replaced);
         // A change made here that the file lacks (it came from another
         // machine's list, made at the same time) has to reach the file.
         if (holdsChangesHere(tasks, read.tasks, base)) scheduleDocument('tasks');
       } else {
         // Nothing could change here while the file was unreadable: take it whole.
         set({ tasks: purgeCompleted(read.tasks, Date.now()) });
-        taskOriginals = read.originals;
+        known.taskOriginals = read.originals;
         setFault('tasks', null);
       }
-      knowTasks(read.tasks);
-      diskDocs.tasks = answer;
+      knowTasks(known, read.tasks);
+      known.docs.tasks = answer;
       if (read.repaired) scheduleDocument('tasks');
     },
 
@@ -675,7 +641,7 @@ export function createAppStore(): AppStore {
       if (!page) {
         // The file went: unsaved text stays in the editor, and its next save
         // writes it back; a page without any leaves the list.
-        if (diskText.get(id) !== memo.content || queue.isPending(pageKey(id))) diskText.delete(id);
+        if (known.pageText.get(id) !== memo.content || queue.isPending(pageKey(id))) known.pageText.delete(id);
         else dropGonePages(new Set(storedPages(pages).map((p) => p.id)));
         return;
       }
@@ -685,8 +651,8 @@ export function createAppStore(): AppStore {
         set({ unreadablePages: page.notUtf8 === true ? { ...others, [id]: { shiftJis: page.shiftJis ?? null } } : others });
         if (page.notUtf8 === true) return;
       }
-      const base = diskText.get(id) ?? '';
-      diskText.set(id, page.content);
+      const base = known.pageText.get(id) ?? '';
+      known.pageText.set(id, page.content);
       seeText(id, page.content, false);
       // Lines appended to the known text (the quick window's way) follow the
       // shown text; any other change is merged by lines.
@@ -711,7 +677,7 @@ export function createAppStore(): AppStore {
         return;
       }
       const { [id]: _converted, ...others } = get().unreadablePages;
-      diskText.set(id, text);
+      known.pageText.set(id, text);
       seeText(id, text, true);
       set({ unreadablePages: others });
       setPageText(id, text);
@@ -737,10 +703,10 @@ export function createAppStore(): AppStore {
       const unsaved = retry
         .failing()
         .map((key) => get().memos.find((m) => pageKey(m.id) === key))
-        .filter((m): m is NonNullable<typeof m> => m !== undefined && m.content !== diskText.get(m.id));
+        .filter((m): m is NonNullable<typeof m> => m !== undefined && m.content !== known.pageText.get(m.id));
       const keeps: Array<Promise<unknown>> = unsaved.map((m) => commands.saveRecovery(m.id, m.content));
       if (retry.failing().includes('tasks'))
-        keeps.push(commands.saveTaskRecovery(storedTaskList(get().tasks, taskOriginals, taskKept), diskDocs.tasks ?? []));
+        keeps.push(commands.saveTaskRecovery(storedTaskList(get().tasks, known.taskOriginals, known.taskKept), known.docs.tasks ?? []));
       await Promise.allSettled(keeps);
     },
   };
