@@ -8,36 +8,39 @@
 import * as commands from '../bridge/commands';
 import type { DataChange } from '../bridge/events';
 import { checkedSave } from './checked-save';
-import { mergeConfig } from './config-merge';
-import { conflictNotice, conflictPageName } from './conflict-names';
-import { mergeCopies } from './copy-merge';
 import { createStore, type Store } from './create-store';
-import { createDiskKnowledge, knowTasks, seeIndex, seeText as seeTextOf } from './disk-sync';
+import {
+  createDiskKnowledge,
+  forgetPage,
+  knowTasks,
+  pageKey,
+  seeIndex,
+  seeText,
+  syncConfig as syncConfigFrom,
+  syncIndex as syncIndexFrom,
+  syncPage,
+  syncSessions as syncSessionsFrom,
+  syncTasks,
+  type SyncContext,
+} from './disk-sync';
 import { failureText, loadFailedText, saveFailedText } from './failure-text';
 import { freshId } from './fresh-id';
-import { indexBase, mergeIndex, sameEntries, type IndexMerge } from './index-merge';
-import { mergeList } from './list-merge';
 import * as memoOps from './memo-ops';
-import { appendLine, appendedLines } from './page-append';
 import { storedPages } from './page-adoption';
-import { pageFromDisk } from './page-from-disk';
-import { purgeCompleted } from './purge';
-import { faultText, readFault, notListFault, type DocumentKind, type ReadFault } from './read-fault';
-import { readConfig, readTaskList, storedTaskList } from './read-records';
+import { faultText, readFault, type DocumentKind, type ReadFault } from './read-fault';
+import { readTaskList, storedTaskList } from './read-records';
 import { initialState, type AiSession, type AppState, type Config, type Mode, type RevealRequest, type Task } from './records';
 import { createSaveQueue, type Write } from './save-queue';
 import { createSaveRetry } from './save-retry';
 import * as sessionOps from './session-ops';
 import { buildStartupState } from './startup-load';
-import { holdsChangesHere, taskBase } from './task-base';
 import * as taskOps from './task-ops';
 import { afterRules, tickTask } from './task-repeat';
 
 /** A page is written this long after its last change, every other document after DOCUMENT_DELAY_MS. */
 export const PAGE_DELAY_MS = 500;
 export const DOCUMENT_DELAY_MS = 300;
-/** A page file found missing is looked for again after this long before its page leaves the list. */
-export const GONE_CONFIRM_MS = 1500;
+export { GONE_CONFIRM_MS } from './disk-sync';
 export const RECOVERED_NOTICE = '保存できなかったメモを復元しました';
 export const RECOVERED_TASKS_NOTICE = '保存できなかったタスクの変更を復元しました';
 
@@ -91,17 +94,7 @@ export interface AppStore extends Store<AppState> {
   flushPendingSaves(): Promise<void>;
 }
 
-type DocumentKey = 'memo-index' | 'tasks' | 'config' | 'ai-sessions';
 
-const KEY_KIND: Record<DocumentKey, DocumentKind> = {
-  'memo-index': 'index',
-  tasks: 'tasks',
-  config: 'config',
-  'ai-sessions': 'sessions',
-};
-
-
-const pageKey = (id: number) => `board-${id}`;
 
 export function createAppStore(): AppStore {
   const store = createStore<AppState>(initialState());
@@ -110,7 +103,6 @@ export function createAppStore(): AppStore {
   const retry = createSaveRetry(queue);
   // What the files hold as far as this window knows (disk-sync.ts).
   const known = createDiskKnowledge();
-  const seeText = (id: number, text: string, own: boolean) => seeTextOf(known, id, text, own);
 
   /**
    * Shows the outcome of a write in `storageError`; resolves whether it
@@ -155,13 +147,13 @@ export function createAppStore(): AppStore {
       // a file that turned up meanwhile is read and merged, never written over.
       await commands.saveBoard(id, content, known.pageText.get(id) ?? '');
       known.pageText.set(id, content);
-      seeText(id, content, true);
+      seeText(known, id, content, true);
     };
     return report(checkedSave(save, () => app.syncMemoFromDisk(id)), pageKey(id), () => writePage(id));
   };
 
-  const documentSaves: Record<DocumentKey, () => Promise<void>> = {
-    'memo-index': () =>
+  const documentSaves: Record<DocumentKind, () => Promise<void>> = {
+    index: () =>
       checkedSave(async () => {
         const index = memoOps.buildMemoIndex(get());
         await commands.saveMemoIndex(index, known.docs.index);
@@ -182,21 +174,20 @@ export function createAppStore(): AppStore {
         await commands.saveConfig(config, known.docs.config);
         known.docs.config = config;
       }, syncConfig),
-    'ai-sessions': () =>
+    sessions: () =>
       checkedSave(async () => {
         const sessions = get().aiSessions;
         await commands.saveAiSessions(sessions, known.docs.sessions);
         known.docs.sessions = sessions;
       }, syncSessions),
   };
-  const writeDocument = (key: DocumentKey): Promise<boolean> =>
-    report(documentSaves[key](), key, () => (readable(KEY_KIND[key]) ? writeDocument(key) : undefined));
+  const writeDocument = (key: DocumentKind): Promise<boolean> =>
+    report(documentSaves[key](), key, () => (readable(key) ? writeDocument(key) : undefined));
 
-  const scheduleDocument = (key: DocumentKey) => {
-    const kind = KEY_KIND[key];
+  const scheduleDocument = (kind: DocumentKind) => {
     if (!writable() || !readable(kind)) return;
     // The file may have become unreadable while the write waited.
-    queue.schedule(key, DOCUMENT_DELAY_MS, () => (readable(kind) ? writeDocument(key) : undefined));
+    queue.schedule(kind, DOCUMENT_DELAY_MS, () => (readable(kind) ? writeDocument(kind) : undefined));
   };
 
   // The notice of a page kept in two versions goes with that page.
@@ -209,7 +200,7 @@ export function createAppStore(): AppStore {
     if (!next) return false;
     set(next);
     pruneNotice();
-    scheduleDocument('memo-index');
+    scheduleDocument('index');
     return true;
   };
 
@@ -221,7 +212,7 @@ export function createAppStore(): AppStore {
 
   const applySessions = (aiSessions: AiSession[]) => {
     set({ aiSessions });
-    scheduleDocument('ai-sessions');
+    scheduleDocument('sessions');
   };
 
   // A new page or folder id (fresh-id.ts), taken by no page and no folder.
@@ -230,171 +221,26 @@ export function createAppStore(): AppStore {
   const setPageText = (id: number, content: string) =>
     set({ memos: get().memos.map((m) => (m.id === id ? { ...m, content } : m)) });
 
-  // Both sides changed the same lines of a page: the other version becomes a
-  // page of its own beside it, written at once.
-  const keepConflict = (id: number, text: string) => {
-    const memo = get().memos.find((m) => m.id === id);
-    if (!memo) return;
-    const copy = {
-      id: newId(),
-      name: conflictPageName(memo.name),
-      folderId: memo.folderId,
-      order: get().memos.reduce((max, m) => Math.max(max, m.order), 0) + 1,
-      content: text,
-    };
-    set({ memos: [...get().memos, copy], notice: conflictNotice(memo.name), noticePage: copy.id });
-    void writePage(copy.id);
-    scheduleDocument('memo-index');
+  const sync: SyncContext = {
+    get,
+    set,
+    known,
+    queue,
+    loaded: writable,
+    readable,
+    setFault,
+    writePage,
+    schedulePage: (id) => queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id)),
+    writeDocument,
+    scheduleDocument,
+    applyMemos,
+    pruneNotice,
+    newId,
+    showOutcome: (write) => report(write),
   };
-
-  const forgetPage = (id: number) => {
-    queue.cancel(pageKey(id));
-    known.pageText.delete(id);
-  };
-
-  const applyIndexMerge = (merged: IndexMerge) => {
-    for (const id of merged.removed) forgetPage(id);
-    set(merged.slice);
-    // Entries that shared another's id hold its text under an id of their own.
-    for (const id of merged.copies.keys()) {
-      known.pageText.set(id, '');
-      void writePage(id);
-    }
-    if (merged.copies.size > 0) scheduleDocument('memo-index');
-  };
-
-  // A page whose file another program or machine deleted leaves the list,
-  // unless it holds typing not saved yet (its next save writes it back). The
-  // file is looked for again a moment later: a sync engine replacing a file
-  // can leave its name empty for an instant.
-  let goneCheck: ReturnType<typeof setTimeout> | null = null;
-  const gonePages = (present: ReadonlySet<number>) =>
-    get().memos.filter(
-      (m) => !present.has(m.id) && known.pageText.get(m.id) === m.content && !queue.isPending(pageKey(m.id)),
-    );
-  const dropGonePages = (present: ReadonlySet<number>) => {
-    if (goneCheck !== null || gonePages(present).length === 0) return;
-    goneCheck = setTimeout(async () => {
-      let boards: unknown;
-      try {
-        boards = await commands.loadBoards();
-      } catch {
-        return;
-      } finally {
-        goneCheck = null;
-      }
-      let slice: memoOps.MemoSlice = get();
-      for (const memo of gonePages(new Set(storedPages(boards).map((p) => p.id)))) {
-        const next = memoOps.removeMemo(slice, memo.id);
-        if (!next) continue;
-        slice = next;
-        forgetPage(memo.id);
-      }
-      if (slice !== get()) void applyMemos(slice);
-    }, GONE_CONFIRM_MS);
-  };
-
-  const syncIndex = async () => {
-    let answers: [unknown, unknown, commands.IndexCopy[]];
-    try {
-      answers = await Promise.all([commands.loadMemoIndex(), commands.loadBoards(), commands.loadIndexCopies()]);
-    } catch {
-      return;
-    }
-    const [index, boards, indexCopies] = answers;
-    const pages = storedPages(boards);
-    for (const page of pages) if (page.copyOf !== undefined) known.copies.set(page.id, page.copyOf);
-    const keep = (id: number) => id === get().activeMemoId || queue.isPending(pageKey(id));
-    const merged = mergeIndex(indexBase(known.indexSeen, get(), index) ?? known.docs.index, get(), index, pages, keep);
-    known.docs.index = index;
-    seeIndex(known, index);
-    if (!merged) return;
-    applyIndexMerge(merged);
-    for (const page of pages) {
-      if (known.pageText.has(page.id)) continue;
-      known.pageText.set(page.id, page.content);
-      seeText(page.id, page.content, false);
-    }
-    dropGonePages(new Set(pages.map((p) => p.id)));
-    // The index a sync engine kept aside when both machines changed it is
-    // one more version to merge; once the merge is written it goes to the trash.
-    for (const copy of Array.isArray(indexCopies) ? indexCopies : []) {
-      const fromCopy = mergeIndex(indexBase(known.indexSeen, get(), copy.index), get(), copy.index, pages, keep);
-      seeIndex(known, copy.index);
-      if (fromCopy) applyIndexMerge(fromCopy);
-      if (!writable()) continue;
-      const trash = () => void commands.trashIndexCopy(copy.name).catch(() => {});
-      // A copy that adds nothing to what the file holds goes without a write:
-      // every write is one more change for the other machine to take in.
-      if (sameEntries(memoOps.buildMemoIndex(get()), index) && !queue.isPending('memo-index')) {
-        trash();
-        continue;
-      }
-      queue.cancel('memo-index');
-      void writeDocument('memo-index').then((written) => written && trash());
-    }
-    pruneNotice();
-    applyCopies();
-  };
-
-  // Conflict copies that can be merged into their page now are, and the
-  // page is written; a copy with nothing of its own left goes to the trash.
-  const applyCopies = () => {
-    const result = mergeCopies(get().memos, known.copies, known.settledCopies, (id) => known.pageHistory.get(id) ?? []);
-    for (const id of result.settled) known.settledCopies.add(id);
-    for (const [id, text] of result.pages) {
-      setPageText(id, text);
-      if (writable()) queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id));
-    }
-    if (!writable()) return;
-    for (const id of result.absorbed) {
-      const pageId = known.copies.get(id)!;
-      // The merged page reaches its file before the copy leaves.
-      const pageSaved = result.pages.has(pageId) ? (queue.cancel(pageKey(pageId)), writePage(pageId)) : Promise.resolve(true);
-      void Promise.resolve(pageSaved).then((saved) => {
-        if (!saved || !get().memos.some((m) => m.id === id)) return;
-        const next = memoOps.removeMemo(get(), id);
-        if (!next) return;
-        forgetPage(id);
-        known.copies.delete(id);
-        void applyMemos(next);
-        void report(commands.trashBoard(id));
-      });
-    }
-  };
-
-  const syncSessions = async () => {
-    let disk: unknown;
-    try {
-      disk = await commands.loadAiSessions();
-    } catch {
-      return;
-    }
-    const listOf = (value: unknown) =>
-      (Array.isArray(value) ? value : []).filter((s): s is AiSession => s !== null && typeof s === 'object' && typeof s.id === 'number');
-    const merged = mergeList(listOf(known.docs.sessions), get().aiSessions, listOf(disk), (s) => s, () => false, (s) => s);
-    if (merged.length > 0) set({ aiSessions: merged });
-    known.docs.sessions = disk;
-  };
-
-  const syncConfig = async () => {
-    let disk: unknown;
-    try {
-      disk = await commands.loadConfig();
-    } catch (thrown) {
-      if (!readable('config')) setFault('config', readFault('config', thrown));
-      return;
-    }
-    if (readable('config')) {
-      set({ config: readConfig(mergeConfig(known.docs.config, get().config, disk)) });
-    } else {
-      // Nothing could change here while the file was unreadable: take it whole.
-      const config = readConfig(disk);
-      set({ config, mode: config.mode });
-      setFault('config', null);
-    }
-    known.docs.config = disk;
-  };
+  const syncIndex = () => syncIndexFrom(sync);
+  const syncConfig = () => syncConfigFrom(sync);
+  const syncSessions = () => syncSessionsFrom(sync);
 
   // Text a quit could not save (flushPendingSaves) comes back as pages of
   // its own beside the page it was typed in; its recovery file goes once
@@ -430,7 +276,7 @@ export function createAppStore(): AppStore {
         if (saved) void commands.discardRecovery(entry.file).catch(() => {});
       });
     }
-    if (names.length > 0) scheduleDocument('memo-index');
+    if (names.length > 0) scheduleDocument('index');
     const notices = [names.length > 0 ? `${RECOVERED_NOTICE}: ${names.join('、')}` : '', tasksBack ? RECOVERED_TASKS_NOTICE : ''];
     const notice = notices.filter(Boolean).join('。');
     if (notice) set({ notice, noticePage: null });
@@ -488,7 +334,7 @@ export function createAppStore(): AppStore {
       known.pageText = result.pages;
       known.taskOriginals = result.taskOriginals;
       known.taskKept = result.taskKept;
-      for (const [id, text] of result.pages) seeText(id, text, false);
+      for (const [id, text] of result.pages) seeText(known, id, text, false);
       // Copies already there at start were seen before, or are left to the user.
       for (const page of storedPages(boards)) if (page.copyOf !== undefined) known.settledCopies.add(page.id);
       knowTasks(known, result.state.tasks);
@@ -502,7 +348,7 @@ export function createAppStore(): AppStore {
         known.pageText.set(id, '');
         void writePage(id);
       }
-      if (result.rebuiltIndex) scheduleDocument('memo-index');
+      if (result.rebuiltIndex) scheduleDocument('index');
       if (result.repairedTasks) scheduleDocument('tasks');
       await restoreRecovered();
     },
@@ -544,7 +390,7 @@ export function createAppStore(): AppStore {
       // Another entry that still shows this file keeps it.
       if (get().memos.some((m) => m.id === id)) return;
       // A pending write of the page would bring the deleted file back.
-      forgetPage(id);
+      forgetPage(sync, id);
       if (!writable()) return;
       void report(commands.deleteBoard(id));
       void report(commands.deleteMemoPhotos(id));
@@ -595,78 +441,8 @@ export function createAppStore(): AppStore {
       if (sessions) applySessions(sessions);
     },
 
-    async syncTasksFromDisk() {
-      let answer: unknown;
-      try {
-        answer = await commands.loadTasks();
-      } catch (thrown) {
-        setFault('tasks', readFault('tasks', thrown));
-        return;
-      }
-      const read = readTaskList(answer);
-      if (!read) {
-        setFault('tasks', notListFault('tasks'));
-        return;
-      }
-      known.taskKept = read.kept;
-      if (readable('tasks')) {
-        const base = taskBase(known.taskLists, get().tasks, read.tasks) ?? [];
-        const tasks = taskOps.mergeFromDisk(read.tasks, get().tasks, base, Date.now());
-        set({ tasks });
-        for (const [id, replaced] of read.originals) known.taskOriginals.set(id, replaced);
-        // A change made here that the file lacks (it came from another
-        // machine's list, made at the same time) has to reach the file.
-        if (holdsChangesHere(tasks, read.tasks, base)) scheduleDocument('tasks');
-      } else {
-        // Nothing could change here while the file was unreadable: take it whole.
-        set({ tasks: purgeCompleted(read.tasks, Date.now()) });
-        known.taskOriginals = read.originals;
-        setFault('tasks', null);
-      }
-      knowTasks(known, read.tasks);
-      known.docs.tasks = answer;
-      if (read.repaired) scheduleDocument('tasks');
-    },
-
-    async syncMemoFromDisk(id) {
-      let pages: commands.BoardPage[];
-      try {
-        pages = await commands.loadBoards();
-      } catch {
-        return;
-      }
-      const page = pages.filter((p) => p.id === id).pop();
-      const memo = get().memos.find((m) => m.id === id);
-      if (!memo) return;
-      if (!page) {
-        // The file went: unsaved text stays in the editor, and its next save
-        // writes it back; a page without any leaves the list.
-        if (known.pageText.get(id) !== memo.content || queue.isPending(pageKey(id))) known.pageText.delete(id);
-        else dropGonePages(new Set(storedPages(pages).map((p) => p.id)));
-        return;
-      }
-      if (page.notUtf8 === true || !pageWritable(id)) {
-        // Still not UTF-8, or made UTF-8 by hand since: either way the file has the say.
-        const { [id]: _was, ...others } = get().unreadablePages;
-        set({ unreadablePages: page.notUtf8 === true ? { ...others, [id]: { shiftJis: page.shiftJis ?? null } } : others });
-        if (page.notUtf8 === true) return;
-      }
-      const base = known.pageText.get(id) ?? '';
-      known.pageText.set(id, page.content);
-      seeText(id, page.content, false);
-      // Lines appended to the known text (the quick window's way) follow the
-      // shown text; any other change is merged by lines.
-      const lines = appendedLines(base, page.content);
-      const outcome =
-        lines !== null && memo.content !== base
-          ? { content: appendLine(memo.content, lines), conflict: null }
-          : pageFromDisk(base, memo.content, page.content);
-      setPageText(id, outcome.content);
-      if (outcome.conflict !== null) keepConflict(id, outcome.conflict);
-      if (outcome.content !== page.content && !queue.isPending(pageKey(id)))
-        queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id));
-      applyCopies();
-    },
+    syncTasksFromDisk: () => syncTasks(sync),
+    syncMemoFromDisk: (id) => syncPage(sync, id),
 
     async convertPage(id) {
       let text: string;
@@ -678,7 +454,7 @@ export function createAppStore(): AppStore {
       }
       const { [id]: _converted, ...others } = get().unreadablePages;
       known.pageText.set(id, text);
-      seeText(id, text, true);
+      seeText(known, id, text, true);
       set({ unreadablePages: others });
       setPageText(id, text);
     },
