@@ -32,6 +32,7 @@ import { readTaskList, storedTaskList } from './read-records';
 import { initialState, type AiSession, type AppState, type Config, type Mode, type RevealRequest, type Task } from './records';
 import { createSaveQueue, type Write } from './save-queue';
 import { createSaveRetry } from './save-retry';
+import { sameValue } from './same-value';
 import * as sessionOps from './session-ops';
 import { buildStartupState } from './startup-load';
 import * as taskOps from './task-ops';
@@ -109,7 +110,7 @@ export function createAppStore(): AppStore {
    * succeeded. A failed write under `key` is tried again by `again`
    * (save-retry.ts) until it succeeds.
    */
-  const report = (write: Promise<unknown>, key?: string, again?: Write): Promise<boolean> =>
+  const showOutcome = (write: Promise<unknown>, key?: string, again?: Write): Promise<boolean> =>
     write.then(
       () => {
         if (key !== undefined) retry.succeeded(key);
@@ -125,9 +126,9 @@ export function createAppStore(): AppStore {
 
   // Nothing is written before the stored documents were read, so a failed or
   // unfinished start can never overwrite them.
-  const writable = () => get().loaded;
+  const loaded = () => get().loaded;
   // A file that could not be read is left as it is until it reads again.
-  const readable = (kind: DocumentKind) => get().readFaults[kind] === undefined;
+  const noReadFault = (kind: DocumentKind) => get().readFaults[kind] === undefined;
   const setFault = (kind: DocumentKind, fault: ReadFault | null) => {
     const { [kind]: _old, ...others } = get().readFaults;
     set({ readFaults: fault ? { ...others, [kind]: fault } : others });
@@ -137,7 +138,7 @@ export function createAppStore(): AppStore {
   const pageWritable = (id: number) => get().unreadablePages[id] === undefined;
 
   const writePage = (id: number): Promise<boolean> | undefined => {
-    if (!get().memos.some((m) => m.id === id) || !writable() || !pageWritable(id)) return undefined;
+    if (!get().memos.some((m) => m.id === id) || !loaded() || !pageWritable(id)) return undefined;
     const save = async () => {
       const memo = get().memos.find((m) => m.id === id);
       if (!memo) return;
@@ -149,7 +150,7 @@ export function createAppStore(): AppStore {
       known.pageText.set(id, content);
       seeText(known, id, content, true);
     };
-    return report(checkedSave(save, () => app.syncMemoFromDisk(id)), pageKey(id), () => writePage(id));
+    return showOutcome(checkedSave(save, () => app.syncMemoFromDisk(id)), pageKey(id), () => writePage(id));
   };
 
   const documentSaves: Record<DocumentKind, () => Promise<void>> = {
@@ -182,12 +183,12 @@ export function createAppStore(): AppStore {
       }, syncSessions),
   };
   const writeDocument = (key: DocumentKind): Promise<boolean> =>
-    report(documentSaves[key](), key, () => (readable(key) ? writeDocument(key) : undefined));
+    showOutcome(documentSaves[key](), key, () => (noReadFault(key) ? writeDocument(key) : undefined));
 
   const scheduleDocument = (kind: DocumentKind) => {
-    if (!writable() || !readable(kind)) return;
+    if (!loaded() || !noReadFault(kind)) return;
     // The file may have become unreadable while the write waited.
-    queue.schedule(kind, DOCUMENT_DELAY_MS, () => (readable(kind) ? writeDocument(kind) : undefined));
+    queue.schedule(kind, DOCUMENT_DELAY_MS, () => (noReadFault(kind) ? writeDocument(kind) : undefined));
   };
 
   // The notice of a page kept in two versions goes with that page.
@@ -205,7 +206,7 @@ export function createAppStore(): AppStore {
   };
 
   const applyTasks = (tasks: Task[] | null, extra: Partial<AppState> = {}) => {
-    if (!tasks || !readable('tasks')) return;
+    if (!tasks || !noReadFault('tasks')) return;
     set({ ...extra, tasks });
     scheduleDocument('tasks');
   };
@@ -226,8 +227,8 @@ export function createAppStore(): AppStore {
     set,
     known,
     queue,
-    loaded: writable,
-    readable,
+    loaded,
+    noReadFault,
     setFault,
     writePage,
     schedulePage: (id) => queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id)),
@@ -236,7 +237,7 @@ export function createAppStore(): AppStore {
     applyMemos,
     pruneNotice,
     newId,
-    showOutcome: (write) => report(write),
+    showOutcome: (write) => showOutcome(write),
   };
   const syncIndex = () => syncIndexFrom(sync);
   const syncConfig = () => syncConfigFrom(sync);
@@ -287,10 +288,10 @@ export function createAppStore(): AppStore {
   const restoreTasks = (entry: commands.RecoveredTasks): boolean => {
     const kept = readTaskList(entry.tasks);
     // Unreadable now: the recovery file waits for a start that can read tasks.yaml.
-    if (!kept || !readable('tasks') || !writable()) return false;
+    if (!kept || !noReadFault('tasks') || !loaded()) return false;
     const base = readTaskList(entry.base)?.tasks ?? [];
     const merged = taskOps.mergeFromDisk(get().tasks, kept.tasks, base, Date.now());
-    if (JSON.stringify(merged) === JSON.stringify(get().tasks)) {
+    if (sameValue(merged, get().tasks)) {
       void commands.discardRecovery(entry.file).catch(() => {});
       return false;
     }
@@ -372,7 +373,7 @@ export function createAppStore(): AppStore {
       const id = get().activeMemoId;
       if (!get().memos.some((m) => m.id === id) || !pageWritable(id)) return;
       setPageText(id, text);
-      if (writable()) queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id));
+      if (loaded()) queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id));
     },
 
     saveMemoNow: () => writePage(get().activeMemoId) ?? Promise.resolve(false),
@@ -391,9 +392,9 @@ export function createAppStore(): AppStore {
       if (get().memos.some((m) => m.id === id)) return;
       // A pending write of the page would bring the deleted file back.
       forgetPage(sync, id);
-      if (!writable()) return;
-      void report(commands.deleteBoard(id));
-      void report(commands.deleteMemoPhotos(id));
+      if (!loaded()) return;
+      void showOutcome(commands.deleteBoard(id));
+      void showOutcome(commands.deleteMemoPhotos(id));
     },
 
     renameMemo: (id, name) => void applyMemos(memoOps.renameMemo(get(), id, name)),

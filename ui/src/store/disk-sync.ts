@@ -92,7 +92,7 @@ export interface SyncContext {
   /** The stored documents were read at start; nothing is written before. */
   loaded(): boolean;
   /** The document's file has no read fault. */
-  readable(kind: DocumentKind): boolean;
+  noReadFault(kind: DocumentKind): boolean;
   setFault(kind: DocumentKind, fault: ReadFault | null): void;
   /** Writes the page now; undefined when it may not be written. */
   writePage(id: number): Promise<boolean> | undefined;
@@ -273,10 +273,10 @@ export async function syncConfig(ctx: SyncContext): Promise<void> {
   try {
     disk = await commands.loadConfig();
   } catch (thrown) {
-    if (!ctx.readable('config')) ctx.setFault('config', readFault('config', thrown));
+    if (!ctx.noReadFault('config')) ctx.setFault('config', readFault('config', thrown));
     return;
   }
-  if (ctx.readable('config')) {
+  if (ctx.noReadFault('config')) {
     ctx.set({ config: readConfig(mergeConfig(ctx.known.docs.config, ctx.get().config, disk)) });
   } else {
     // Nothing could change here while the file was unreadable: take it whole.
@@ -303,7 +303,7 @@ export async function syncTasks(ctx: SyncContext): Promise<void> {
     return;
   }
   known.taskKept = read.kept;
-  if (ctx.readable('tasks')) {
+  if (ctx.noReadFault('tasks')) {
     const base = taskBase(known.taskLists, get().tasks, read.tasks) ?? [];
     const tasks = taskOps.mergeFromDisk(read.tasks, get().tasks, base, Date.now());
     set({ tasks });
