@@ -12,6 +12,7 @@ import { createStore, type Store } from './create-store';
 import {
   createDiskKnowledge,
   forgetPage,
+  knowPage,
   knowTasks,
   pageKey,
   seeIndex,
@@ -146,8 +147,8 @@ export function createAppStore(): AppStore {
       // A page whose file this window has not read (new here, learnt from
       // the index before its file arrived, or its file gone) expects no file:
       // a file that turned up meanwhile is read and merged, never written over.
-      await commands.saveBoard(id, content, known.pageText.get(id) ?? '');
-      known.pageText.set(id, content);
+      const hash = await commands.saveBoard(id, content, known.pageHash.get(id) ?? commands.NO_FILE_HASH);
+      knowPage(known, id, content, hash);
       seeText(known, id, content, true);
     };
     return showOutcome(checkedSave(save, () => app.syncMemoFromDisk(id)), pageKey(id), () => writePage(id));
@@ -157,7 +158,7 @@ export function createAppStore(): AppStore {
     index: () =>
       checkedSave(async () => {
         const index = memoOps.buildMemoIndex(get());
-        await commands.saveMemoIndex(index, known.docs.index);
+        known.docHash.index = await commands.saveMemoIndex(index, known.docHash.index);
         known.docs.index = index;
         seeIndex(known, index);
       }, syncIndex),
@@ -165,20 +166,20 @@ export function createAppStore(): AppStore {
       checkedSave(async () => {
         const tasks = get().tasks;
         const stored = storedTaskList(tasks, known.taskOriginals, known.taskKept);
-        await commands.saveTasks(stored, known.docs.tasks);
+        known.docHash.tasks = await commands.saveTasks(stored, known.docHash.tasks);
         knowTasks(known, tasks);
         known.docs.tasks = stored;
       }, () => app.syncTasksFromDisk()),
     config: () =>
       checkedSave(async () => {
         const config = get().config;
-        await commands.saveConfig(config, known.docs.config);
+        known.docHash.config = await commands.saveConfig(config, known.docHash.config);
         known.docs.config = config;
       }, syncConfig),
     sessions: () =>
       checkedSave(async () => {
         const sessions = get().aiSessions;
-        await commands.saveAiSessions(sessions, known.docs.sessions);
+        known.docHash.sessions = await commands.saveAiSessions(sessions, known.docHash.sessions);
         known.docs.sessions = sessions;
       }, syncSessions),
   };
@@ -272,7 +273,7 @@ export function createAppStore(): AppStore {
       const name = `${from?.name ?? 'メモ'} (復元)`;
       set({ ...added, memos: added.memos.map((m) => (m.id === id ? { ...m, name, content: entry.content } : m)) });
       names.push(name);
-      known.pageText.set(id, '');
+      knowPage(known, id, '', undefined);
       void writePage(id)?.then((saved) => {
         if (saved) void commands.discardRecovery(entry.file).catch(() => {});
       });
@@ -325,14 +326,23 @@ export function createAppStore(): AppStore {
       }
       const readFaults: Partial<Record<DocumentKind, ReadFault>> = {};
       const kinds: DocumentKind[] = ['tasks', 'config', 'sessions', 'index'];
-      const [boards, dataDir, tasks, config, sessions, index] = settled.map((s, i) => {
+      const [boards, dataDir, ...documents] = settled.map((s, i) => {
         if (s.status === 'fulfilled') return s.value;
         readFaults[kinds[i - 2]] = readFault(kinds[i - 2], s.reason);
         return undefined;
       });
+      // A document that could not be read has no hash: nothing is written to it until it reads.
+      const [tasks, config, sessions, index] = documents.map((d) => (d as commands.Hashed | undefined)?.value);
+      documents.forEach((d, i) => {
+        const hash = (d as commands.Hashed | undefined)?.hash;
+        if (hash !== undefined) known.docHash[kinds[i]] = hash;
+      });
       const result = buildStartupState({ boards, tasks, config, sessions, index, dataDir }, get(), Date.now());
       if (result.tasksFault) readFaults.tasks = result.tasksFault;
-      known.pageText = result.pages;
+      known.pageText.clear();
+      known.pageHash.clear();
+      const hashes = new Map(storedPages(boards).map((p) => [p.id, p.hash]));
+      for (const [id, text] of result.pages) knowPage(known, id, text, hashes.get(id));
       known.taskOriginals = result.taskOriginals;
       known.taskKept = result.taskKept;
       for (const [id, text] of result.pages) seeText(known, id, text, false);
@@ -346,7 +356,7 @@ export function createAppStore(): AppStore {
       set({ ...result.state, readFaults, loaded: true, storageError: other ? faultText(other) : null });
       // An index entry that shared another's id gets that text in a file of its own.
       for (const id of result.pageCopies.keys()) {
-        known.pageText.set(id, '');
+        knowPage(known, id, '', undefined);
         void writePage(id);
       }
       if (result.rebuiltIndex) scheduleDocument('index');
@@ -447,14 +457,15 @@ export function createAppStore(): AppStore {
 
     async convertPage(id) {
       let text: string;
+      let hash: string;
       try {
-        text = await commands.convertPageEncoding(id);
+        ({ text, hash } = await commands.convertPageEncoding(id));
       } catch (thrown) {
         set({ storageError: `変換できませんでした: ${failureText(thrown)}` });
         return;
       }
       const { [id]: _converted, ...others } = get().unreadablePages;
-      known.pageText.set(id, text);
+      knowPage(known, id, text, hash);
       seeText(known, id, text, true);
       set({ unreadablePages: others });
       setPageText(id, text);

@@ -30,6 +30,8 @@ export const pageKey = (id: number) => `board-${id}`;
 export interface DiskKnowledge {
   /** What each page file holds: read at start, written here, or taken from disk by a synchronisation. */
   pageText: Map<number, string>;
+  /** The hash of each page file's bytes, named by every save of the page; none known means no file is expected. */
+  pageHash: Map<number, string>;
   /** Per page, the versions seen (page-history.ts). */
   pageHistory: Map<number, SeenText[]>;
   /** The sync engine's conflict copies (copy id → page id). */
@@ -43,10 +45,15 @@ export interface DiskKnowledge {
   /** The entries of tasks.yaml that make no task. */
   taskKept: KeptEntry[];
   /**
-   * The documents as their files hold them, sent with every save so that the
-   * back end refuses to write over a change this window has not merged yet.
+   * The documents as their files hold them: what a change made elsewhere is
+   * merged against.
    */
   docs: { tasks: unknown; config: unknown; index: unknown; sessions: unknown };
+  /**
+   * The hashes of the documents' bytes, sent with every save so that the
+   * back end refuses to write over a change this window has not merged yet.
+   */
+  docHash: Partial<Record<DocumentKind, string>>;
   /** The versions of index.yaml seen here, oldest first (index-merge.ts). */
   indexSeen: unknown[];
   /** A second look for page files found missing, while one is due. */
@@ -56,6 +63,7 @@ export interface DiskKnowledge {
 export function createDiskKnowledge(): DiskKnowledge {
   return {
     pageText: new Map(),
+    pageHash: new Map(),
     pageHistory: new Map(),
     copies: new Map(),
     settledCopies: new Set(),
@@ -63,6 +71,7 @@ export function createDiskKnowledge(): DiskKnowledge {
     taskOriginals: new Map(),
     taskKept: [],
     docs: { tasks: undefined, config: undefined, index: undefined, sessions: undefined },
+    docHash: {},
     indexSeen: [],
     goneCheck: null,
   };
@@ -73,6 +82,19 @@ export function seeIndex(known: DiskKnowledge, index: unknown): void {
   const seen = known.indexSeen;
   if (seen.length > 0 && sameEntries(seen[seen.length - 1], index)) return;
   known.indexSeen = [...seen, index].slice(-INDEX_HISTORY_LENGTH);
+}
+
+/** The page file holds `text`, whose bytes hash to `hash` (unknown: whatever a file-less page expects). */
+export function knowPage(known: DiskKnowledge, id: number, text: string, hash: string | undefined): void {
+  known.pageText.set(id, text);
+  if (hash === undefined) known.pageHash.delete(id);
+  else known.pageHash.set(id, hash);
+}
+
+/** Nothing is known of the page's file: its next save expects none. */
+export function forgetPageFile(known: DiskKnowledge, id: number): void {
+  known.pageText.delete(id);
+  known.pageHash.delete(id);
 }
 
 export function seeText(known: DiskKnowledge, id: number, text: string, own: boolean): void {
@@ -116,7 +138,7 @@ const setPageText = (ctx: SyncContext, id: number, content: string) =>
 /** Nothing more is written of the page, and nothing is known of its file. */
 export function forgetPage(ctx: SyncContext, id: number): void {
   ctx.queue.cancel(pageKey(id));
-  ctx.known.pageText.delete(id);
+  forgetPageFile(ctx.known, id);
 }
 
 // Both sides changed the same lines of a page: the other version becomes a
@@ -142,7 +164,7 @@ function applyIndexMerge(ctx: SyncContext, merged: IndexMerge) {
   ctx.set(merged.slice);
   // Entries that shared another's id hold its text under an id of their own.
   for (const id of merged.copies.keys()) {
-    ctx.known.pageText.set(id, '');
+    knowPage(ctx.known, id, '', undefined);
     void ctx.writePage(id);
   }
   if (merged.copies.size > 0) ctx.scheduleDocument('index');
@@ -185,24 +207,25 @@ function dropGonePages(ctx: SyncContext, present: ReadonlySet<number>) {
 /** A change of index.yaml (or of a page the window does not list): folders and pages merged three ways. */
 export async function syncIndex(ctx: SyncContext): Promise<void> {
   const { get, known, queue } = ctx;
-  let answers: [unknown, unknown, commands.IndexCopy[]];
+  let answers: [commands.Hashed, unknown, commands.IndexCopy[]];
   try {
     answers = await Promise.all([commands.loadMemoIndex(), commands.loadBoards(), commands.loadIndexCopies()]);
   } catch {
     return;
   }
-  const [index, boards, indexCopies] = answers;
+  const [{ value: index, hash: indexHash }, boards, indexCopies] = answers;
   const pages = storedPages(boards);
   for (const page of pages) if (page.copyOf !== undefined) known.copies.set(page.id, page.copyOf);
   const keep = (id: number) => id === get().activeMemoId || queue.isPending(pageKey(id));
   const merged = mergeIndex(indexBase(known.indexSeen, get(), index) ?? known.docs.index, get(), index, pages, keep);
   known.docs.index = index;
+  known.docHash.index = indexHash;
   seeIndex(known, index);
   if (!merged) return;
   applyIndexMerge(ctx, merged);
   for (const page of pages) {
     if (known.pageText.has(page.id)) continue;
-    known.pageText.set(page.id, page.content);
+    knowPage(known, page.id, page.content, page.hash);
     seeText(known, page.id, page.content, false);
   }
   dropGonePages(ctx, new Set(pages.map((p) => p.id)));
@@ -257,7 +280,7 @@ export function applyCopies(ctx: SyncContext): void {
 export async function syncSessions(ctx: SyncContext): Promise<void> {
   let disk: unknown;
   try {
-    disk = await commands.loadAiSessions();
+    ({ value: disk, hash: ctx.known.docHash.sessions } = await commands.loadAiSessions());
   } catch {
     return;
   }
@@ -270,8 +293,9 @@ export async function syncSessions(ctx: SyncContext): Promise<void> {
 
 export async function syncConfig(ctx: SyncContext): Promise<void> {
   let disk: unknown;
+  let hash: string;
   try {
-    disk = await commands.loadConfig();
+    ({ value: disk, hash } = await commands.loadConfig());
   } catch (thrown) {
     if (!ctx.noReadFault('config')) ctx.setFault('config', readFault('config', thrown));
     return;
@@ -285,14 +309,16 @@ export async function syncConfig(ctx: SyncContext): Promise<void> {
     ctx.setFault('config', null);
   }
   ctx.known.docs.config = disk;
+  ctx.known.docHash.config = hash;
 }
 
 /** Reads the task list again; merges, or takes it whole while it was unreadable. */
 export async function syncTasks(ctx: SyncContext): Promise<void> {
   const { get, set, known } = ctx;
   let answer: unknown;
+  let hash: string;
   try {
-    answer = await commands.loadTasks();
+    ({ value: answer, hash } = await commands.loadTasks());
   } catch (thrown) {
     ctx.setFault('tasks', readFault('tasks', thrown));
     return;
@@ -319,6 +345,7 @@ export async function syncTasks(ctx: SyncContext): Promise<void> {
   }
   knowTasks(known, read.tasks);
   known.docs.tasks = answer;
+  known.docHash.tasks = hash;
   if (read.repaired) ctx.scheduleDocument('tasks');
 }
 
@@ -337,7 +364,7 @@ export async function syncPage(ctx: SyncContext, id: number): Promise<void> {
   if (!page) {
     // The file went: unsaved text stays in the editor, and its next save
     // writes it back; a page without any leaves the list.
-    if (known.pageText.get(id) !== memo.content || queue.isPending(pageKey(id))) known.pageText.delete(id);
+    if (known.pageText.get(id) !== memo.content || queue.isPending(pageKey(id))) forgetPageFile(known, id);
     else dropGonePages(ctx, new Set(storedPages(pages).map((p) => p.id)));
     return;
   }
@@ -348,7 +375,7 @@ export async function syncPage(ctx: SyncContext, id: number): Promise<void> {
     if (page.notUtf8 === true) return;
   }
   const base = known.pageText.get(id) ?? '';
-  known.pageText.set(id, page.content);
+  knowPage(known, id, page.content, page.hash);
   seeText(known, id, page.content, false);
   // Lines appended to the known text (the quick window's way) follow the
   // shown text; any other change is merged by lines.
