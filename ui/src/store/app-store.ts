@@ -1,6 +1,6 @@
 // The document's state store: all of the user's working data, the operations
-// the views call, the start-up load, the delayed writes back to the files and
-// the synchronisation with what the quick input window wrote.
+// the views call, the start-up load and the delayed writes back to the files.
+// Changes made to the files elsewhere are brought in by disk-sync.ts.
 //
 // Operations apply at once and in call order; writes run in the background
 // and report through `storageError`. Only `init`, the two synchronisations and
@@ -95,8 +95,6 @@ export interface AppStore extends Store<AppState> {
    */
   flushPendingSaves(): Promise<void>;
 }
-
-
 
 export function createAppStore(): AppStore {
   const store = createStore<AppState>(initialState());
