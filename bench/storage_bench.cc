@@ -1,6 +1,7 @@
 // Prints milliseconds per call (median) of the storage commands on documents
 // of a realistic large size: load_boards with 100 pages of 5 KB, save_tasks
-// and load_tasks with 2,000 tasks. Runs in a fresh temporary base directory.
+// and load_tasks with 2,000 tasks, and a checked save of a 2 MB page. Runs in
+// a fresh temporary base directory.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -56,6 +57,55 @@ void check(const ts::Outcome& outcome) {
     }
 }
 
+std::string pageHash(ts::CommandRegistry& registry, int id) {
+    for (const ts::Json& page : registry.invoke("load_boards", ts::Json::object()).value)
+        if (page["id"] == id) return page["hash"];
+    return {};
+}
+
+// A checked save of a 2 MB page: the bytes the document sends over the bridge
+// and gets back, and milliseconds per save from the request's JSON text to
+// the answer's, as the back end handles a message. The save names the file
+// as the document does: by the hash of what it last read (`expectedHash`),
+// or, where the back end still takes it, by the text itself (`expected`).
+void pageSave(ts::CommandRegistry& registry) {
+    std::string page;
+    while (page.size() < 2'000'000) page += "- 買い物リスト: 牛乳、卵、パン\n# 見出し\n";
+    page.resize(2'000'000);
+    while ((static_cast<unsigned char>(page.back()) & 0xC0) == 0x80) page.pop_back();  // whole characters only
+    page.pop_back();
+
+    // A back end that still checks by text refuses a wrong `expected`; one that checks by hash ignores it.
+    registry.invoke("save_board", {{"id", 1000}, {"content", "a"}});
+    const bool byText = !registry.invoke("save_board", {{"id", 1000}, {"content", "b"}, {"expected", "not it"}}).ok;
+
+    // The probe was refused by text, so the file still holds "a"; by hash it wrote "b".
+    std::string known = byText ? std::string("a") : pageHash(registry, 1000);
+    std::size_t sent = 0, answered = 0;
+    int flip = 0;
+    const double ms = medianMs(21, [&] {
+        const std::string content = page + (flip++ % 2 ? "x" : "y");
+        ts::Json args = {{"id", 1000}, {"content", content}};
+        args[byText ? "expected" : "expectedHash"] = known;
+        const std::string request = ts::Json{{"id", 7}, {"cmd", "save_board"}, {"args", args}}.dump();
+        const ts::Json parsed = ts::Json::parse(request);
+        const ts::Outcome outcome = registry.invoke("save_board", parsed["args"]);
+        if (!outcome.ok) {
+            std::fprintf(stderr, "save refused: %s\n", outcome.message.c_str());
+            std::exit(1);
+        }
+        const std::string answer = ts::Json{{"id", 7}, {"ok", true}, {"value", outcome.value}}.dump();
+        sent = request.size();
+        answered = answer.size();
+        known = byText ? content : outcome.value.get<std::string>();
+    });
+
+    std::printf("save_board of a %zu-byte page, checked by %s\n", page.size() + 1, byText ? "text (expected)" : "hash (expectedHash)");
+    std::printf("  bytes to the back end: %zu (%.2f x the page)\n", sent, double(sent) / double(page.size() + 1));
+    std::printf("  bytes back: %zu\n", answered);
+    std::printf("  time per save: %.2f ms (median of 21)\n", ms);
+}
+
 }  // namespace
 
 int main() {
@@ -90,6 +140,7 @@ int main() {
     std::printf("  of which the atomic write (temporary file, fsync, rename): %.2f ms\n", write);
     std::printf("load_tasks  (2,000 tasks): %.2f ms\n", loadTasks);
     std::printf("YAML text to JSON alone: %.2f ms; JSON to YAML text alone: %.2f ms\n", parse, emit);
+    pageSave(registry);
     std::filesystem::remove_all(base);
     return 0;
 }

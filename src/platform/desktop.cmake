@@ -9,6 +9,7 @@ add_library(tessarindo_desktop STATIC
   ${CMAKE_CURRENT_LIST_DIR}/linux/gio_uri_launcher.cc
   ${CMAKE_CURRENT_LIST_DIR}/linux/portal_global_hotkeys.cc
   ${CMAKE_CURRENT_LIST_DIR}/linux/portal_trigger.cc
+  ${CMAKE_CURRENT_LIST_DIR}/linux/session_hotkeys.cc
   ${CMAKE_CURRENT_LIST_DIR}/linux/wayland_session.cc
   ${CMAKE_CURRENT_LIST_DIR}/linux/x11_global_hotkeys.cc
   ${CMAKE_CURRENT_LIST_DIR}/linux/xdg_autostart.cc

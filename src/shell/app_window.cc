@@ -21,9 +21,6 @@ bool onSomeMonitor(GdkDisplay* display, const WindowGeometry& g) {
 }
 
 constexpr guint kResizeWaitMs = 250;
-// After a modal dialog goes, how long the focus has to come back before the
-// window's focus is looked at again.
-constexpr guint kModalSettleMs = 400;
 
 }  // namespace
 
@@ -70,6 +67,8 @@ AppWindow::AppWindow(const WindowSpec& spec, std::unique_ptr<DocumentView> view,
     g_signal_connect(window_, "configure-event", G_CALLBACK(&AppWindow::onConfigure), this);
     g_signal_connect(window_, "window-state-event", G_CALLBACK(&AppWindow::onWindowState), this);
     g_signal_connect(window_, "notify::is-active", G_CALLBACK(&AppWindow::onActiveChanged), this);
+    focusPolicy_ = std::make_unique<FocusPolicy>(
+        window_, [this] { if (isVisible()) focus(); }, [this] { focusChanged(); });
 
     // Realised now, so showing it later only maps it.
     gtk_widget_realize(GTK_WIDGET(window_));
@@ -214,7 +213,7 @@ void AppWindow::rememberNormalGeometry() {
 }
 
 WindowGeometry AppWindow::geometry() const {
-    const_cast<AppWindow*>(this)->rememberNormalGeometry();
+    // normal_ follows every configure while the window is not maximised.
     WindowGeometry g = normal_;
     g.maximized = maximized_;
     g.visible = isVisible();
@@ -265,86 +264,8 @@ void AppWindow::focusChanged() {
         refreshFocus();
 }
 
-GtkWindow* AppWindow::shownModal() const {
-    GtkWindow* found = nullptr;
-    GList* all = gtk_window_list_toplevels();
-    for (GList* item = all; item && !found; item = item->next) {
-        auto* other = GTK_WINDOW(item->data);
-        if (other != window_ && gtk_window_get_modal(other) && gtk_window_get_transient_for(other) == window_ &&
-            gtk_widget_get_visible(GTK_WIDGET(other)))
-            found = other;
-    }
-    g_list_free(all);
-    return found;
-}
-
-void AppWindow::watchModal(GtkWindow* modal) {
-    if (modal == modal_) return;
-    forgetModal();
-    modal_ = modal;
-    g_object_add_weak_pointer(G_OBJECT(modal_), reinterpret_cast<gpointer*>(&modal_));
-    modalHidden_ = g_signal_connect(modal_, "hide", G_CALLBACK(&AppWindow::onModalHidden), this);
-}
-
-void AppWindow::forgetModal() {
-    if (!modal_) return;
-    g_signal_handler_disconnect(modal_, modalHidden_);
-    g_object_remove_weak_pointer(G_OBJECT(modal_), reinterpret_cast<gpointer*>(&modal_));
-    modal_ = nullptr;
-    modalHidden_ = 0;
-}
-
-void AppWindow::onModalHidden(GtkWidget*, gpointer data) {
-    auto* self = static_cast<AppWindow*>(data);
-    self->forgetModal();
-    // The user answered the dialog: the focus goes back where it came from,
-    // as window managers do for a dialog's parent. The focus is looked at
-    // again once that has had time to arrive (it moves nowhere else while
-    // the window is on screen, so no loss is reported in between).
-    if (self->isVisible()) self->focus();
-    if (self->modalSettle_) g_source_remove(self->modalSettle_);
-    self->modalSettle_ = g_timeout_add(kModalSettleMs, &AppWindow::onModalSettled, self);
-}
-
-gboolean AppWindow::onModalSettled(gpointer data) {
-    auto* self = static_cast<AppWindow*>(data);
-    self->modalSettle_ = 0;
-    self->focusChanged();
-    return G_SOURCE_REMOVE;
-}
-
-bool AppWindow::xFocusInside() const {
-    GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window_));
-    if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow) || !isVisible()) return false;
-    GdkDisplay* display = gdk_window_get_display(gdkWindow);
-    Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
-    const Window own = GDK_WINDOW_XID(gdkWindow);
-    Window focus = None;
-    int revert = 0;
-    bool inside = false;
-    gdk_x11_display_error_trap_push(display);
-    XGetInputFocus(xdisplay, &focus, &revert);
-    while (focus != None && focus != PointerRoot && !inside) {
-        inside = focus == own;
-        Window root = None, parent = None, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(xdisplay, focus, &root, &parent, &children, &count)) break;
-        if (children) XFree(children);
-        focus = parent == root ? None : parent;
-    }
-    gdk_x11_display_error_trap_pop_ignored(display);
-    return inside;
-}
-
 void AppWindow::refreshFocus() {
-    // A global hotkey's keyboard grab makes GTK report the window inactive
-    // while the X focus stays where it was; only a real move of the focus
-    // counts, or every hotkey press would hide "quick" and blur "main". A
-    // modal dialog of the program's own over the window holds the user's
-    // attention for it, as long as it is shown.
-    GtkWindow* modal = shownModal();
-    if (modal) watchModal(modal);
-    const bool focused = gtk_window_is_active(window_) || xFocusInside() || modal;
+    const bool focused = focusPolicy_->holdsFocus();
     if (focused == focused_) return;
     focused_ = focused;
     view_->deliver(Json{{"event", "window:focus"}, {"payload", focused}}.dump());

@@ -1,10 +1,8 @@
 // One of the program's windows: a frameless, transparent, always-on-top GTK
 // window around a document view, created once and only ever hidden. A close
 // request hides it; a window marked hideWhenInactive hides when it loses
-// focus; focus changes reach its document as the "window:focus" event. A
-// modal dialog of the program's own over the window (a file chooser) keeps it
-// counted as focused while the dialog is shown, and gives the focus back to
-// it when the dialog goes.
+// focus; focus changes reach its document as the "window:focus" event, as
+// focus_policy.h counts them.
 //
 // Threading: UI thread only.
 #pragma once
@@ -16,6 +14,7 @@
 #include <string>
 
 #include "shell/document_view.h"
+#include "shell/focus_policy.h"
 #include "shell/spoken_notice.h"
 #include "shell/window_spec.h"
 #include "shell/window_state.h"
@@ -84,14 +83,8 @@ private:
     static gboolean onWindowState(GtkWidget*, GdkEventWindowState*, gpointer self);
     static void onActiveChanged(GObject*, GParamSpec*, gpointer self);
     static gboolean onResizeTimeout(gpointer self);
-    static void onModalHidden(GtkWidget*, gpointer self);
-    static gboolean onModalSettled(gpointer self);
 
     void applySize(int width, int height);
-    bool xFocusInside() const;
-    GtkWindow* shownModal() const;
-    void watchModal(GtkWindow* modal);
-    void forgetModal();
     void focusChanged();
     void rememberNormalGeometry();
     void finishResize();
@@ -111,9 +104,7 @@ private:
     std::function<void()> geometryChanged_;
     std::function<void()> resizeApplied_;
     guint resizeTimeout_ = 0;
-    GtkWindow* modal_ = nullptr;  // the modal dialog watched for its going (weak)
-    gulong modalHidden_ = 0;
-    guint modalSettle_ = 0;
+    std::unique_ptr<FocusPolicy> focusPolicy_;
 };
 
 }  // namespace ts::shell

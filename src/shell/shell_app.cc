@@ -24,9 +24,7 @@
 #include "platform/linux/gio_folder_opener.h"
 #include "platform/linux/gio_file_watcher.h"
 #include "platform/linux/gio_uri_launcher.h"
-#include "platform/linux/portal_global_hotkeys.h"
-#include "platform/linux/wayland_session.h"
-#include "platform/linux/x11_global_hotkeys.h"
+#include "platform/linux/session_hotkeys.h"
 #include "platform/linux/xdg_autostart.h"
 #include "shell/app_identity.h"
 #include "shell/asset_catalog.h"
@@ -158,26 +156,6 @@ private:
         for (auto& [action, token] : std::exchange(pending_, {})) control_->perform(action, token);
     }
 
-    // Hotkeys through the desktop's shortcut portal in a Wayland session that
-    // offers it; X grabs otherwise.
-    std::unique_ptr<GlobalHotkeys> createHotkeys() {
-        if (!isWaylandSession()) {
-            reach_ = "everywhere";
-        } else if (GDBusConnection* bus = g_application_get_dbus_connection(app_);
-                   PortalGlobalHotkeys::offeredOn(bus, kAppId, kPortalWaitMs)) {
-            reach_ = "portal";
-            auto portal = std::make_unique<PortalGlobalHotkeys>(
-                bus, [this](const std::string& token) { windows_.useActivationToken(token); });
-            portal->onStateChanged([this](PortalGlobalHotkeys::State state, const std::string&) {
-                reach_ = state == PortalGlobalHotkeys::State::Failed ? "limited" : "portal";
-            });
-            return portal;
-        } else {
-            reach_ = "limited";
-        }
-        return std::make_unique<X11GlobalHotkeys>(gdk_display_get_name(gdk_display_get_default()));
-    }
-
     // Services, hotkeys and commands, in the primary instance only (the guard
     // has already handed a second launch to the running program by now).
     void startServices() {
@@ -198,7 +176,11 @@ private:
         commands_ = std::make_unique<CommandSet>(*events_, browserPane_.get(), aiWindows_.get());
         autostart_ = std::make_unique<XdgAutostart>();
         try {
-            hotkeys_ = createHotkeys();
+            hotkeys_ = createSessionHotkeys(
+                g_application_get_dbus_connection(app_), kAppId, kPortalWaitMs,
+                gdk_display_get_name(gdk_display_get_default()),
+                [this](const std::string& token) { windows_.useActivationToken(token); },
+                [this](const std::string& reach) { reach_ = reach; });
             control_ = std::make_unique<HotkeyControl>(*hotkeys_, windows_, *events_);
             control_->registerFixedHotkeys();
         } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/command_error.h"
+#include "core/sha256.h"
 #include "core/utf8.h"
 #include "core/atomic_file.h"
 #include "storage/file_ops.h"
@@ -68,6 +69,7 @@ Json loadPages(const std::filesystem::path& boardsDir) {
     struct Page {
         std::uint32_t id;
         std::string content;
+        std::string hash;
         bool notUtf8 = false;
         std::optional<std::string> shiftJis;
         std::optional<std::pair<std::uint32_t, std::string>> copy;
@@ -78,18 +80,19 @@ Json loadPages(const std::filesystem::path& boardsDir) {
         const auto id = copy ? std::optional(conflictCopyPageId(entry.name)) : pageIdFromFileName(entry.name);
         if (!id) continue;
         std::string content = readPageBytes(boardsDir / entry.name);
+        std::string hash = sha256Hex(content);
         if (isValidUtf8(content)) {
-            pages.push_back({*id, std::move(content), false, std::nullopt, std::move(copy)});
+            pages.push_back({*id, std::move(content), std::move(hash), false, std::nullopt, std::move(copy)});
             continue;
         }
         // Shown read-only by the document, so nothing is saved over it.
-        pages.push_back({*id, "", true, decodeShiftJis(content), std::move(copy)});
+        pages.push_back({*id, "", std::move(hash), true, decodeShiftJis(content), std::move(copy)});
     }
-    if (pages.empty()) pages.push_back({1, "", false, std::nullopt, std::nullopt});
+    if (pages.empty()) pages.push_back({1, "", sha256Hex({}), false, std::nullopt, std::nullopt});
     std::stable_sort(pages.begin(), pages.end(), [](const Page& a, const Page& b) { return a.id < b.id; });
     Json out = Json::array();
     for (Page& page : pages) {
-        Json element{{"id", page.id}, {"content", std::move(page.content)}};
+        Json element{{"id", page.id}, {"content", std::move(page.content)}, {"hash", std::move(page.hash)}};
         if (page.notUtf8) element["notUtf8"] = true;
         if (page.shiftJis) element["shiftJis"] = std::move(*page.shiftJis);
         if (page.copy) {

@@ -22,14 +22,14 @@ std::optional<std::uint32_t> pageIdFromFileName(std::string_view name);
 // read, is not UTF-8 or is not there.
 std::string readPageText(const std::filesystem::path& file);
 
-// Every page file of the folder as {id, content}, ascending by id and stable
-// for equal ids. A page that cannot be read or is not UTF-8 has content "";
+// Every page file of the folder as {id, content, hash}, ascending by id and
+// stable for equal ids; `hash` is the SHA-256 of the file's bytes. A page that cannot be read or is not UTF-8 has content "";
 // one that is not UTF-8 also carries `notUtf8` true and, when its bytes read
 // cleanly as Shift_JIS (code page 932), that text as `shiftJis`.
 // A sync engine's conflict copy of a page file is a page too, under its own
 // id (conflictCopyPageId), with `copyOf` (the copied page's id) and `copyTag`
 // (the engine's tag) besides. A folder without pages gives the single page
-// {id 1, content ""}, which is not created. Throws CommandError when the
+// {id 1, content ""} (with the hash of empty content), which is not created. Throws CommandError when the
 // folder cannot be listed.
 Json loadPages(const std::filesystem::path& boardsDir);
 

@@ -2,6 +2,7 @@
 
 #include "core/atomic_file.h"
 #include "core/command_error.h"
+#include "core/sha256.h"
 #include "storage/data_dir.h"
 #include "storage/document_file.h"
 #include "storage/file_ops.h"
@@ -46,8 +47,19 @@ void deletePage(const fs::path& file) {
     removeFile(file);
 }
 
-// What the caller last read or wrote (unchanged_check.h); a page's is its text.
-const ArgSpec kExpected{"expected", ArgType::Any, true};
+// The hash of the bytes the caller last read or wrote (unchanged_check.h).
+const ArgSpec kExpectedHash{"expectedHash", ArgType::String, true};
+// A load asked for `withHash` answers {value, hash}: the value as before, and
+// the hash a save names as what it expects.
+const ArgSpec kWithHash{"withHash", ArgType::Any, true};
+bool withHash(const Args& a) { return a.value("withHash") == true; }
+
+// Writes, checked when the caller names what it expects; answers the new content's hash.
+std::string save(const fs::path& file, std::string_view bytes, const Args& a) {
+    if (a.has("expectedHash")) return writeIfHashMatches(file, bytes, a.str("expectedHash"));
+    writeFileAtomic(file, bytes);
+    return sha256Hex(bytes);
+}
 
 bool isIndexCopy(const std::string& name) {
     if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos) return false;
@@ -63,20 +75,18 @@ void registerStorageCommands(CommandRegistry& registry, BaseDir baseDir, KnownFi
     registry.add({"load_boards", {}, Runs::UI, [baseDir](const Args&) {
                       return loadPages(prepare(baseDir).data / "boards");
                   }});
-    registry.add({"save_board", {{"id", ArgType::Id}, {"content", ArgType::String}, {"expected", ArgType::String, true}},
+    registry.add({"save_board", {{"id", ArgType::Id}, {"content", ArgType::String}, kExpectedHash},
                   Runs::UI, [baseDir, known](const Args& a) {
                       const fs::path file = pageFile(prepare(baseDir).data / "boards", a.id("id"));
-                      if (a.has("expected"))
-                          writePageIfUnchanged(file, a.str("content"), a.str("expected"));
-                      else
-                          writeFileAtomic(file, a.str("content"));
+                      std::string hash = save(file, a.str("content"), a);
                       if (known) known->wrote(file, a.str("content"));
-                      return Json();
+                      return Json(std::move(hash));
                   }});
-    registry.add({"convert_page_encoding", {{"id", ArgType::Id}}, Runs::UI, [baseDir, known](const Args& a) {
+    registry.add({"convert_page_encoding", {{"id", ArgType::Id}, kWithHash}, Runs::UI, [baseDir, known](const Args& a) {
                       const fs::path boards = prepare(baseDir).data / "boards";
                       std::string text = convertPageToUtf8(boards, boards.parent_path() / "photos" / "_deleted", a.id("id"));
                       if (known) known->wrote(pageFile(boards, a.id("id")), text);
+                      if (withHash(a)) return Json{{"text", text}, {"hash", sha256Hex(text)}};
                       return Json(std::move(text));
                   }});
     registry.add({"delete_board", {{"id", ArgType::Id}}, Runs::UI, [baseDir, known](const Args& a) {
@@ -86,19 +96,18 @@ void registerStorageCommands(CommandRegistry& registry, BaseDir baseDir, KnownFi
                       return Json();
                   }});
     for (const YamlDocument& doc : kDocuments) {
-        registry.add({std::string("load_") + doc.noun, {}, Runs::UI, [baseDir, doc](const Args&) {
-                          return loadYamlDocument(doc.file(prepare(baseDir)), doc.whenMissing);
+        registry.add({std::string("load_") + doc.noun, {kWithHash}, Runs::UI, [baseDir, doc](const Args& a) {
+                          ReadDocument read = readYamlDocument(doc.file(prepare(baseDir)), doc.whenMissing);
+                          if (!withHash(a)) return std::move(read.value);
+                          return Json{{"value", std::move(read.value)}, {"hash", std::move(read.hash)}};
                       }});
-        registry.add({std::string("save_") + doc.noun, {{doc.argument, ArgType::Any}, kExpected}, Runs::UI,
+        registry.add({std::string("save_") + doc.noun, {{doc.argument, ArgType::Any}, kExpectedHash}, Runs::UI,
                       [baseDir, doc, known](const Args& a) {
                           const fs::path file = doc.file(prepare(baseDir));
                           const std::string yaml = toYaml(a.value(doc.argument));
-                          if (a.has("expected"))
-                              writeDocumentIfUnchanged(file, yaml, doc.whenMissing, a.value("expected"));
-                          else
-                              writeFileAtomic(file, yaml);
+                          std::string hash = save(file, yaml, a);
                           if (known) known->wrote(file, yaml);
-                          return Json();
+                          return Json(std::move(hash));
                       }});
     }
     // A page whose text lives on elsewhere (a conflict copy merged into its

@@ -25,9 +25,9 @@ std::set<std::string> taskIds(const Json& list) {
 // One copy: answers whether tasks.yaml was written.
 bool absorb(const fs::path& tasksFile, const fs::path& copy, const fs::path& trashDir) {
     const Json theirs = loadYamlDocument(copy, Json::array());
-    Json mine = loadYamlDocument(tasksFile, Json::array());
+    ReadDocument read = readYamlDocument(tasksFile, Json::array());
+    Json& mine = read.value;
     if (!theirs.is_array() || !mine.is_array()) return false;
-    const Json read = mine;
     std::set<std::string> known = taskIds(mine);
     bool added = false;
     for (const Json& task : theirs) {
@@ -37,7 +37,7 @@ bool absorb(const fs::path& tasksFile, const fs::path& copy, const fs::path& tra
         added = true;
     }
     // A change of tasks.yaml since it was read leaves the copy for the next round.
-    if (added) writeDocumentIfUnchanged(tasksFile, toYaml(mine), Json::array(), read);
+    if (added) writeIfHashMatches(tasksFile, toYaml(mine), read.hash);
     moveToTrash(copy, trashDir, copy.filename().string());
     return added;
 }

@@ -39,8 +39,8 @@ TEST(CrashSafety, KilledSavesNeverLoseTheTaskList) {
 
     // One complete save first: it makes the folders and tells how long a save takes.
     const auto start = Clock::now();
-    ASSERT_EQ(test::runInvoke({"--base", base.string(), "save_tasks", "-"}, Json{{"tasks", lists[0]}}.dump()).out,
-              "ok null\n");
+    ASSERT_EQ(test::runInvoke({"--base", base.string(), "save_tasks", "-"}, Json{{"tasks", lists[0]}}.dump()).out.substr(0, 4),
+              "ok \"");
     const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
 
     std::mt19937 rng(12345);
@@ -68,8 +68,8 @@ TEST(CrashSafety, KilledSavesNeverLoseTheTaskList) {
     const timespec past[2] = {{std::time(nullptr) - 120, 0}, {std::time(nullptr) - 120, 0}};
     for (const auto& name : test::namesIn(base))
         ASSERT_EQ(::utimensat(AT_FDCWD, (base / name).c_str(), past, 0), 0);
-    ASSERT_EQ(test::runInvoke({"--base", base.string(), "save_tasks", "-"}, Json{{"tasks", lists[0]}}.dump()).out,
-              "ok null\n");
+    ASSERT_EQ(test::runInvoke({"--base", base.string(), "save_tasks", "-"}, Json{{"tasks", lists[0]}}.dump()).out.substr(0, 4),
+              "ok \"");
     EXPECT_EQ(test::namesIn(base), (std::set<std::string>{"ai", "boards", "tasks.yaml"}));
 }
 

@@ -27,17 +27,18 @@ TEST_F(AppCommands, TheStorageAndPhotoCommandsAreThereAsDeclared) {
     };
     const Declared declared[] = {
         {"load_boards", {}},
-        // The saves take `expected`, what the caller last read or wrote, when it has it.
-        {"save_board", {{"id", ArgType::Id}, {"content", ArgType::String}, {"expected", ArgType::String, true}}},
+        // The saves take `expectedHash`, the hash of what the caller last read or wrote, when it has it;
+        // the loads answer that hash beside the value when asked `withHash`.
+        {"save_board", {{"id", ArgType::Id}, {"content", ArgType::String}, {"expectedHash", ArgType::String, true}}},
         {"delete_board", {{"id", ArgType::Id}}},
-        {"load_tasks", {}},
-        {"save_tasks", {{"tasks", ArgType::Any}, {"expected", ArgType::Any, true}}},
-        {"load_config", {}},
-        {"save_config", {{"config", ArgType::Any}, {"expected", ArgType::Any, true}}},
-        {"load_memo_index", {}},
-        {"save_memo_index", {{"index", ArgType::Any}, {"expected", ArgType::Any, true}}},
-        {"load_ai_sessions", {}},
-        {"save_ai_sessions", {{"sessions", ArgType::Any}, {"expected", ArgType::Any, true}}},
+        {"load_tasks", {{"withHash", ArgType::Any, true}}},
+        {"save_tasks", {{"tasks", ArgType::Any}, {"expectedHash", ArgType::String, true}}},
+        {"load_config", {{"withHash", ArgType::Any, true}}},
+        {"save_config", {{"config", ArgType::Any}, {"expectedHash", ArgType::String, true}}},
+        {"load_memo_index", {{"withHash", ArgType::Any, true}}},
+        {"save_memo_index", {{"index", ArgType::Any}, {"expectedHash", ArgType::String, true}}},
+        {"load_ai_sessions", {{"withHash", ArgType::Any, true}}},
+        {"save_ai_sessions", {{"sessions", ArgType::Any}, {"expectedHash", ArgType::String, true}}},
         {"get_data_dir", {}},
         {"list_photos", {{"memoId", ArgType::Id}}},
         {"photo_paths", {{"memoId", ArgType::Id}}},

@@ -2,6 +2,7 @@
 
 #include "app/invoke_process.h"
 #include "core/json.h"
+#include "core/sha256.h"
 
 namespace ts {
 namespace {
@@ -10,15 +11,15 @@ using test::runInvoke;
 TEST(Invoke, RunsCommandsAgainstTheGivenBase) {
     test::TempDir temp;
     const std::string base = (temp / "base").string();
-    EXPECT_EQ(runInvoke({"--base", base, "save_board", R"({"id": 5, "content": "a\nb"})"}).out, "ok null\n");
+    EXPECT_EQ(runInvoke({"--base", base, "save_board", R"({"id": 5, "content": "a\nb"})"}).out, "ok \"" + sha256Hex("a\nb") + "\"\n");
     const auto loaded = runInvoke({"--base", base, "load_boards"});
     EXPECT_EQ(loaded.exitCode, 0);
-    EXPECT_EQ(loaded.out, "ok [{\"content\":\"a\\nb\",\"id\":5}]\n");
+    EXPECT_EQ(loaded.out, "ok [{\"content\":\"a\\nb\",\"hash\":\"" + sha256Hex("a\nb") + "\",\"id\":5}]\n");
 
     // Arguments on standard input, Japanese text output as it is.
     Json tasks = Json::array();
     for (int i = 0; i < 3000; ++i) tasks.push_back({{"id", std::to_string(i)}, {"title", "打ち合わせ " + std::to_string(i)}});
-    EXPECT_EQ(runInvoke({"--base", base, "save_tasks", "-"}, Json{{"tasks", tasks}}.dump()).out, "ok null\n");
+    EXPECT_EQ(runInvoke({"--base", base, "save_tasks", "-"}, Json{{"tasks", tasks}}.dump()).out.substr(0, 4), "ok \"");
     EXPECT_EQ(runInvoke({"--base", base, "load_tasks"}).out, "ok " + tasks.dump() + "\n");
     EXPECT_EQ(runInvoke({"--base", base, "--cancel-after", "0", "get_data_dir"}).out, "ok \"" + base + "\"\n");
 }

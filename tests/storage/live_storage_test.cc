@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/sha256.h"
 #include "storage/command_fixture.h"
 #include "storage/data_change.h"
 #include "storage/known_files.h"
@@ -29,8 +30,11 @@ struct LiveStorage : test::CommandFixture {
     }
 };
 
-TEST_F(LiveStorage, ASaveWithExpectedWritesOnlyOverWhatTheCallerKnew) {
+TEST_F(LiveStorage, ASaveWithExpectedHashWritesOnlyOverWhatTheCallerKnew) {
     writeBytes(base / "boards/board-3.md", "a\nb");
+    const std::string read = call("load_boards")[0]["hash"];
+    const std::string tasksRead = call("load_tasks", {{"withHash", true}})["hash"];
+    const std::string empty = sha256Hex("");
     const Json refused = std::string("error: ") + kChangedOnDisk;
     struct Case {
         const char* what;
@@ -39,25 +43,44 @@ TEST_F(LiveStorage, ASaveWithExpectedWritesOnlyOverWhatTheCallerKnew) {
         Json answer;
     };
     const Case cases[] = {
-        {"page as read", "save_board", {{"id", 3}, {"content", "x"}, {"expected", "a\nb"}}, nullptr},
-        {"page changed since", "save_board", {{"id", 3}, {"content", "y"}, {"expected", "a\nb"}}, refused},
-        {"no file counts as an empty page", "save_board", {{"id", 4}, {"content", "n"}, {"expected", ""}}, nullptr},
-        {"no expected writes regardless", "save_board", {{"id", 3}, {"content", "z"}}, nullptr},
-        {"tasks as read (none stored)", "save_tasks", {{"tasks", {{{"id", "a"}}}}, {"expected", Json::array()}}, nullptr},
-        {"tasks changed since", "save_tasks", {{"tasks", Json::array()}, {"expected", Json::array()}}, refused},
-        {"tasks by value, not by text", "save_tasks", {{"tasks", Json::array()}, {"expected", {{{"id", "a"}}}}}, nullptr},
-        {"config changed since", "save_config", {{"config", Json::object()}, {"expected", {{"theme", "dark"}}}}, refused},
+        {"page as read", "save_board", {{"id", 3}, {"content", "x"}, {"expectedHash", read}}, sha256Hex("x")},
+        {"page changed since", "save_board", {{"id", 3}, {"content", "y"}, {"expectedHash", read}}, refused},
+        {"no file, named by the hash of empty content", "save_board", {{"id", 4}, {"content", "n"}, {"expectedHash", empty}}, sha256Hex("n")},
+        {"no file, named as absent", "save_board", {{"id", 5}, {"content", "m"}, {"expectedHash", "absent"}}, sha256Hex("m")},
+        {"absent when there is a file", "save_board", {{"id", 5}, {"content", "o"}, {"expectedHash", "absent"}}, refused},
+        {"no expectation writes regardless", "save_board", {{"id", 3}, {"content", "z"}}, sha256Hex("z")},
+        {"tasks as read (none stored)", "save_tasks", {{"tasks", {{{"id", "a"}}}}, {"expectedHash", tasksRead}}, nullptr},
+        {"tasks changed since", "save_tasks", {{"tasks", Json::array()}, {"expectedHash", tasksRead}}, refused},
+        {"config changed since", "save_config", {{"config", Json::object()}, {"expectedHash", sha256Hex("theme: dark\n")}}, refused},
     };
-    for (const Case& c : cases) EXPECT_EQ(call(c.command, c.args), c.answer) << c.what;
+    for (const Case& c : cases) {
+        const Json answer = call(c.command, c.args);
+        // A save answers the hash of the bytes it wrote: what the next save names.
+        if (c.answer == nullptr)
+            EXPECT_EQ(answer, call("load_tasks", {{"withHash", true}})["hash"]) << c.what;
+        else
+            EXPECT_EQ(answer, c.answer) << c.what;
+    }
     EXPECT_EQ(readBytes(base / "boards/board-3.md"), "z");
     EXPECT_EQ(readBytes(base / "boards/board-4.md"), "n");
-    EXPECT_EQ(call("save_board", {{"id", 3}, {"content", "q"}, {"expected", 7}}),
-              "error: invalid args `expected` for command `save_board`: invalid type: integer `7`, expected a string");
+    EXPECT_EQ(readBytes(base / "boards/board-5.md"), "m");
+    EXPECT_EQ(call("save_board", {{"id", 3}, {"content", "q"}, {"expectedHash", 7}}),
+              "error: invalid args `expectedHash` for command `save_board`: invalid type: integer `7`, expected a string");
+}
+
+TEST_F(LiveStorage, LoadsAnswerTheHashOfTheBytesRead) {
+    writeBytes(base / "boards/board-2.md", "メモ\n");
+    writeBytes(base / "tasks.yaml", "- id: a\n");
+    EXPECT_EQ(call("load_boards")[0]["hash"], sha256Hex("メモ\n"));
+    EXPECT_EQ(call("load_tasks", {{"withHash", true}}), (Json{{"value", Json::parse(R"([{"id": "a"}])")}, {"hash", sha256Hex("- id: a\n")}}));
+    // Without `withHash` the answer is the value, as before; a missing file hashes as empty content.
+    EXPECT_EQ(call("load_tasks"), Json::parse(R"([{"id": "a"}])"));
+    EXPECT_EQ(call("load_config", {{"withHash", true}}), (Json{{"value", Json::object()}, {"hash", sha256Hex("")}}));
 }
 
 TEST_F(LiveStorage, AYamlFileThatDoesNotParseIsNotOverwrittenUnseen) {
     writeBytes(base / "tasks.yaml", "- id: [unclosed\n");
-    EXPECT_EQ(call("save_tasks", {{"tasks", Json::array()}, {"expected", Json::array()}}), Json(std::string("error: ") + kChangedOnDisk));
+    EXPECT_EQ(call("save_tasks", {{"tasks", Json::array()}, {"expectedHash", sha256Hex("")}}), Json(std::string("error: ") + kChangedOnDisk));
     EXPECT_EQ(readBytes(base / "tasks.yaml"), "- id: [unclosed\n");
 }
 
@@ -66,10 +89,13 @@ TEST_F(LiveStorage, ConflictCopiesOfPagesArePagesOfTheirOwnAndKeepTheirFile) {
     writeBytes(base / "boards/board-6.md", "mine");
     writeBytes(base / "boards" / copy, "theirs");
     const std::uint32_t id = conflictCopyPageId(copy);
-    EXPECT_EQ(call("load_boards"), Json::parse(R"([{"id": 6, "content": "mine"}, {"id": )" + std::to_string(id) +
-                                               R"(, "content": "theirs", "copyOf": 6, "copyTag": "sync-conflict-20261216-101010-ABCDEFG"}])"));
+    EXPECT_EQ(call("load_boards"), Json::parse(R"([{"id": 6, "content": "mine", "hash": ")" + sha256Hex("mine") +
+                                               R"("}, {"id": )" + std::to_string(id) + R"(, "content": "theirs", "hash": ")" +
+                                               sha256Hex("theirs") +
+                                               R"(", "copyOf": 6, "copyTag": "sync-conflict-20261216-101010-ABCDEFG"}])"));
     // Edited as a page, it is written where it is; nothing else appears.
-    EXPECT_EQ(call("save_board", {{"id", id}, {"content", "theirs, edited"}, {"expected", "theirs"}}), nullptr);
+    EXPECT_EQ(call("save_board", {{"id", id}, {"content", "theirs, edited"}, {"expectedHash", sha256Hex("theirs")}}),
+              sha256Hex("theirs, edited"));
     EXPECT_EQ(readBytes(base / "boards" / copy), "theirs, edited");
     EXPECT_EQ(namesIn(base / "boards"), (std::set<std::string>{"board-6.md", copy}));
 }

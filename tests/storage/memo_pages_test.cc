@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "core/sha256.h"
 #include "storage/file_ops.h"
 #include "storage/test_files.h"
 
@@ -14,6 +15,17 @@ namespace ts {
 namespace {
 using test::TempDir;
 using test::writeBytes;
+
+// The pages without their `hash`, which is checked to be a SHA-256 in lowercase hex.
+Json withoutHashes(Json pages) {
+    for (Json& page : pages) {
+        const std::string hash = page.value("hash", std::string());
+        EXPECT_EQ(hash.size(), 64u);
+        EXPECT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos);
+        page.erase("hash");
+    }
+    return pages;
+}
 
 TEST(MemoPages, FileNameGrammar) {
     const std::pair<const char*, std::optional<std::uint32_t>> cases[] = {
@@ -67,7 +79,7 @@ TEST(MemoPages, ListsPagesNumericallyAndStably) {
                                       R"("}, {"id": 3, "content": ")" + threes[1] + R"("},
         {"id": 5, "content": "", "notUtf8": true}, {"id": 6, "content": ""}, {"id": 7, "content": ""},
         {"id": 10, "content": "ten"}, {"id": 4294967295, "content": "last"}])");
-    EXPECT_EQ(loadPages(dir.path()), expected);
+    EXPECT_EQ(withoutHashes(loadPages(dir.path())), expected);
 }
 
 // Shift_JIS (code page 932) for 買い物, a line feed and 牛乳, and the NEC
@@ -78,8 +90,10 @@ TEST(MemoPages, APageThatIsNotUtf8SaysSoAndCarriesItsShiftJisText) {
     TempDir dir;
     writeBytes(dir / "board-1.md", std::string(kShiftJisPage));
     writeBytes(dir / "board-2.md", "\x81 \xff neither");
-    EXPECT_EQ(loadPages(dir.path()), Json::parse(R"([{"id": 1, "content": "", "notUtf8": true, "shiftJis": "買い物\n牛乳①"},
+    EXPECT_EQ(withoutHashes(loadPages(dir.path())), Json::parse(R"([{"id": 1, "content": "", "notUtf8": true, "shiftJis": "買い物\n牛乳①"},
                                                       {"id": 2, "content": "", "notUtf8": true}])"));
+    // The hash is of the bytes, not of the empty text shown: a save cannot pass it off as an empty file.
+    EXPECT_EQ(loadPages(dir.path())[0]["hash"], sha256Hex(kShiftJisPage));
 }
 
 TEST(MemoPages, ConvertingKeepsTheOriginalInTheTrash) {
@@ -106,7 +120,7 @@ TEST(MemoPages, ConvertingKeepsTheOriginalInTheTrash) {
 TEST(MemoPages, AnEmptyFolderGivesPageOneWithoutCreatingIt) {
     TempDir dir;
     writeBytes(dir / "index.yaml", "memos: []\n");
-    EXPECT_EQ(loadPages(dir.path()), Json::parse(R"([{"id": 1, "content": ""}])"));
+    EXPECT_EQ(withoutHashes(loadPages(dir.path())), Json::parse(R"([{"id": 1, "content": ""}])"));
     EXPECT_EQ(test::namesIn(dir.path()), std::set<std::string>{"index.yaml"});
 }
 
@@ -117,12 +131,12 @@ TEST(MemoPages, UnreadablePagesAreEmptyAndAMissingFolderFails) {
     // Held open without sharing, the page cannot be read by anyone else.
     HANDLE held = CreateFileW((dir / "board-1.md").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(loadPages(dir.path()).dump(), R"([{"content":"","id":1}])");
+    EXPECT_EQ(withoutHashes(loadPages(dir.path())).dump(), R"([{"content":"","id":1}])");
     CloseHandle(held);
 #else
     ::chmod((dir / "board-1.md").c_str(), 0);
     ::chmod(dir.path().c_str(), 0755);
-    EXPECT_EQ(test::withoutRoot([&] { return loadPages(dir.path()).dump(); }), R"([{"content":"","id":1}])");
+    EXPECT_EQ(test::withoutRoot([&] { return withoutHashes(loadPages(dir.path())).dump(); }), R"([{"content":"","id":1}])");
 #endif
     EXPECT_EQ(test::outcomeOf([&] { loadPages(dir / "missing"); }), "No such file or directory (os error 2)");
 }

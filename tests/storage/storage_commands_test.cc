@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/sha256.h"
 #include "storage/command_fixture.h"
 #include "storage/yaml_document.h"
 
@@ -14,8 +15,14 @@ using test::writeBytes;
 
 using StorageCommands = test::CommandFixture;
 
+// A save answers the SHA-256 of what it wrote, in lowercase hex.
+bool isHash(const Json& answer) {
+    return answer.is_string() && answer.get<std::string>().size() == 64 &&
+           answer.get<std::string>().find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
 TEST_F(StorageCommands, FirstStartAnswersDefaultsAndCreatesOnlyTheFolders) {
-    EXPECT_EQ(call("load_boards"), Json::parse(R"([{"id": 1, "content": ""}])"));
+    EXPECT_EQ(call("load_boards"), (Json{{{"id", 1}, {"content", ""}, {"hash", sha256Hex("")}}}));
     EXPECT_EQ(namesIn(base), (std::set<std::string>{"ai", "boards"}));
     EXPECT_TRUE(namesIn(base / "boards").empty());
     EXPECT_EQ(call("load_tasks"), Json::array());
@@ -31,10 +38,10 @@ TEST_F(StorageCommands, DocumentsGoToTheirFilesAndComeBack) {
     const Json config = {{"theme", "dark"}, {"opacity", 0.9}, {"quickKey", "Ctrl+Shift+N"}};
     const Json index = Json::parse(R"({"activeMemoId": 2, "activeFolderId": 1, "folders": [], "memos": []})");
     const Json sessions = Json::parse(R"([{"id": 1, "lines": ["こんにちは\n"], "shareBoard": true}])");
-    EXPECT_EQ(call("save_tasks", {{"tasks", tasks}}), nullptr);
-    EXPECT_EQ(call("save_config", {{"config", config}}), nullptr);
-    EXPECT_EQ(call("save_memo_index", {{"index", index}}), nullptr);
-    EXPECT_EQ(call("save_ai_sessions", {{"sessions", sessions}}), nullptr);
+    EXPECT_TRUE(isHash(call("save_tasks", {{"tasks", tasks}})));
+    EXPECT_TRUE(isHash(call("save_config", {{"config", config}})));
+    EXPECT_TRUE(isHash(call("save_memo_index", {{"index", index}})));
+    EXPECT_TRUE(isHash(call("save_ai_sessions", {{"sessions", sessions}})));
 
     EXPECT_EQ(readBytes(base / "tasks.yaml"), "- done: false\n  extra:\n    x:\n    - 1\n    - 2.0\n  id: a\n  title: 'true'\n");
     EXPECT_EQ(readBytes(base / "boards/index.yaml"), "activeFolderId: 1\nactiveMemoId: 2\nfolders: []\nmemos: []\n");
@@ -59,15 +66,16 @@ TEST_F(StorageCommands, StoredValuesAreAnsweredWhateverTheirShape) {
         writeBytes(base / "tasks.yaml", text);
         EXPECT_EQ(call("load_tasks").dump(), value.dump()) << text;
     }
-    EXPECT_EQ(call("save_tasks", {{"tasks", nullptr}}), nullptr);
+    EXPECT_TRUE(isHash(call("save_tasks", {{"tasks", nullptr}})));
     EXPECT_EQ(call("load_tasks"), nullptr);
 }
 
 TEST_F(StorageCommands, PagesAreWrittenByteForByteAndDeleted) {
-    EXPECT_EQ(call("save_board", {{"id", 5}, {"content", "a\nb"}}), nullptr);
+    EXPECT_EQ(call("save_board", {{"id", 5}, {"content", "a\nb"}}), sha256Hex("a\nb"));
     EXPECT_EQ(readBytes(base / "boards/board-5.md"), "a\nb");
-    EXPECT_EQ(call("save_board", {{"id", 4294967295u}, {"content", "日本語\r\n"}}), nullptr);
-    EXPECT_EQ(call("load_boards"), Json::parse(R"([{"id": 5, "content": "a\nb"}, {"id": 4294967295, "content": "日本語\r\n"}])"));
+    EXPECT_EQ(call("save_board", {{"id", 4294967295u}, {"content", "日本語\r\n"}}), sha256Hex("日本語\r\n"));
+    EXPECT_EQ(call("load_boards"), (Json{{{"id", 5}, {"content", "a\nb"}, {"hash", sha256Hex("a\nb")}},
+                                         {{"id", 4294967295u}, {"content", "日本語\r\n"}, {"hash", sha256Hex("日本語\r\n")}}}));
 
     fs::permissions(base / "boards/board-5.md", fs::perms::owner_read);
     EXPECT_EQ(call("delete_board", {{"id", 5}}), nullptr);
@@ -87,8 +95,8 @@ TEST_F(StorageCommands, DataDirFromConfigIsResolvedOnEveryCommand) {
     writeBytes(base / "config.yaml", "dataDir: '" + elsewhere.string() + "'\ntheme: dark\n");
     EXPECT_EQ(call("get_data_dir"), elsewhere.string());
     EXPECT_FALSE(fs::exists(elsewhere));  // get_data_dir creates nothing
-    EXPECT_EQ(call("save_board", {{"id", 1}, {"content", "x"}}), nullptr);
-    EXPECT_EQ(call("save_tasks", {{"tasks", Json::array({1})}}), nullptr);
+    EXPECT_TRUE(isHash(call("save_board", {{"id", 1}, {"content", "x"}})));
+    EXPECT_TRUE(isHash(call("save_tasks", {{"tasks", Json::array({1})}})));
     EXPECT_EQ(namesIn(elsewhere), (std::set<std::string>{"ai", "boards", "tasks.yaml"}));
     EXPECT_EQ(namesIn(base), (std::set<std::string>{"config.yaml"}));
     EXPECT_EQ(call("load_config")["theme"], "dark");

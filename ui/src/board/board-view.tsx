@@ -9,7 +9,8 @@ import { findMatches, wrapPosition } from './find-in-page';
 import { FindBar } from './find-bar';
 import { FolderPanel } from './folder-panel';
 import { FootBar } from './foot-bar';
-import { forgetPagesExcept, MemoEditor, type EditorHandle } from './memo-editor';
+import { MemoEditor, type EditorHandle } from './memo-editor';
+import { boardPageStates } from './page-states';
 import { hasFreshCandidate, openTitles, planTaskify, selectionTasks, taskifyButtonText, taskifyPanelText } from './taskify';
 import { TopBar } from './top-bar';
 import { useSettled } from './use-settled';
@@ -80,7 +81,7 @@ export function BoardView() {
   const seen = useMemo(() => seenText(text), [text]);
   const matches = useMemo(() => findMatches(seen, query), [seen, query]);
   const current = findOpen && position >= 0 && position < matches.length ? matches[position] : -1;
-  useEffect(() => forgetPagesExcept(memos.map((m) => m.id)), [memos]);
+  useEffect(() => boardPageStates.forgetAllBut(memos.map((m) => m.id)), [memos]);
 
   const photos = useMemo(() => createPhotoController(), []);
   const photoState = useSelector(photos, (s) => s);
@@ -214,6 +215,7 @@ export function BoardView() {
           match={current >= 0 ? [current, current + query.length] : null}
           readOnly={unreadable !== undefined}
           handle={editor}
+          states={boardPageStates}
           onText={appStore.setMemoContent}
           onFind={openFind}
           onMenu={(x, y, selected) => {

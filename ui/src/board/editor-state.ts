@@ -4,58 +4,14 @@
 // coloured line kinds and the find bar's current match.
 // Nothing here knows the board or its callbacks: a state outlives the view
 // that showed it, one per page.
-import { Compartment, EditorState, RangeSetBuilder, StateEffect, StateField, type Extension } from '@codemirror/state';
-import { Decoration, EditorView, ViewPlugin, keymap, placeholder, type DecorationSet, type ViewUpdate } from '@codemirror/view';
+import { Compartment, EditorState, StateEffect, StateField, type Extension } from '@codemirror/state';
+import { Decoration, EditorView, keymap, placeholder, type DecorationSet } from '@codemirror/view';
 import { deleteCharBackwardStrict, history, insertNewline, redo, standardKeymap, undo } from '@codemirror/commands';
 import { splitEndings } from '../store/line-endings';
-import { classifyLine, type LineKind } from './line-kind';
+import { lineKindPlugin } from './line-kind-view';
 import { pageEndings } from './page-endings';
 
 export const EDITOR_PLACEHOLDER = '# で見出し、- でタスク行。あとはそのまま書けます';
-
-const LINE: Record<LineKind, Decoration> = {
-  heading: Decoration.line({ class: 'ln-heading' }),
-  check: Decoration.line({ class: 'ln-check' }),
-  bullet: Decoration.line({ class: 'ln-bullet' }),
-  quote: Decoration.line({ class: 'ln-quote' }),
-  plain: Decoration.line({ class: 'ln-plain' }),
-};
-const MARKER = Decoration.mark({ class: 'mk' });
-const BODY = Decoration.mark({ class: 'bd' });
-
-/** The kinds of the lines in view only: a keystroke costs the same on any length of page. */
-function lineKinds(view: EditorView): DecorationSet {
-  const builder = new RangeSetBuilder<Decoration>();
-  const doc = view.state.doc;
-  let next = 0;
-  for (const { from, to } of view.visibleRanges) {
-    for (let pos = Math.max(from, next); pos <= to; pos = next) {
-      const line = doc.lineAt(pos);
-      const { kind, marker, body } = classifyLine(line.text);
-      builder.add(line.from, line.from, LINE[kind]);
-      if (kind === 'heading' || kind === 'check' || kind === 'bullet') {
-        const split = line.from + marker.length;
-        if (marker) builder.add(line.from, split, MARKER);
-        if (body) builder.add(split, line.to, BODY);
-      }
-      next = line.to + 1;
-    }
-  }
-  return builder.finish();
-}
-
-const lineKindPlugin = ViewPlugin.fromClass(
-  class {
-    decorations: DecorationSet;
-    constructor(view: EditorView) {
-      this.decorations = lineKinds(view);
-    }
-    update(update: ViewUpdate) {
-      if (update.docChanged || update.viewportChanged) this.decorations = lineKinds(update.view);
-    }
-  },
-  { decorations: (plugin) => plugin.decorations },
-);
 
 /** Shows the find bar's current match, or nothing. */
 export const setFound = StateEffect.define<{ from: number; to: number } | null>();

@@ -1,15 +1,17 @@
 // The writing surface of the board: a view that draws only the lines on
 // screen, so typing costs the same on a page of any length. The board talks
 // to it through `EditorHandle` and its props alone. Each page keeps its own
-// editor state (text, selection, undo history) for as long as the document
-// runs, so switching pages or folding the window never mixes or loses one.
+// editor state (text, selection, undo history) in `states` while another is
+// shown, so switching pages or folding the window never mixes or loses one.
 import type { Ref } from 'preact';
 import { useImperativeHandle, useLayoutEffect, useRef } from 'preact/hooks';
-import { Annotation, EditorSelection, Transaction, type EditorState, type StateEffect } from '@codemirror/state';
+import { Annotation, EditorSelection, Transaction } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import { carriesFiles, imageFilesOf } from '../photos/image-files';
 import { splitEndings } from '../store/line-endings';
 import { editability, editable, labelled, pageLabel, pageState, setFound } from './editor-state';
+import { lastInputWasKeyboard, watchInputModality } from './input-modality';
+import type { PageStates } from './page-states';
 import { pageText, setEndings } from './page-endings';
 import { textChange } from './text-change';
 
@@ -35,31 +37,11 @@ interface Props {
   /** Shown but not editable (a page whose file cannot be saved over). */
   readOnly?: boolean;
   handle: Ref<EditorHandle>;
+  /** Where each page's state waits while another page is shown. */
+  states: PageStates;
   onText(text: string): void;
   onFind(): void;
   onMenu(x: number, y: number, selected: string): void;
-}
-
-interface Parked {
-  state: EditorState;
-  scroll: StateEffect<unknown>;
-}
-
-const parked = new Map<number, Parked>();
-
-// Whether the last thing the user did was a key press (rather than a press of
-// the pointer): the editor, which takes a click's focus without a ring, shows
-// one when the keyboard brought the focus there.
-let keyboardLast = false;
-if (typeof document !== 'undefined') {
-  document.addEventListener('keydown', () => void (keyboardLast = true), true);
-  document.addEventListener('pointerdown', () => void (keyboardLast = false), true);
-}
-
-/** Drops the kept states of pages that are gone (a new page may reuse an id). */
-export function forgetPagesExcept(ids: Iterable<number>): void {
-  const keep = new Set(ids);
-  for (const id of parked.keys()) if (!keep.has(id)) parked.delete(id);
 }
 
 /** Marks a change that came from the store: it is neither sent back nor undoable. */
@@ -69,7 +51,7 @@ const fromOutside = Annotation.define<boolean>();
 const isMenuKey = (e: KeyboardEvent) =>
   e.key === 'ContextMenu' || (e.key === 'F10' && e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey);
 
-export function MemoEditor({ memoId, name, text, match, readOnly = false, handle, onText, onFind, onMenu }: Props) {
+export function MemoEditor({ memoId, name, text, match, readOnly = false, handle, states, onText, onFind, onMenu }: Props) {
   const host = useRef<HTMLDivElement>(null);
   const view = useRef<EditorView | null>(null);
   const shownId = useRef<number | null>(null);
@@ -79,6 +61,7 @@ export function MemoEditor({ memoId, name, text, match, readOnly = false, handle
   props.current = { onText, onFind, onMenu };
 
   useLayoutEffect(() => {
+    watchInputModality();
     let composedUnsent = false;
     const send = (editor: EditorView) => {
       composedUnsent = false;
@@ -98,7 +81,7 @@ export function MemoEditor({ memoId, name, text, match, readOnly = false, handle
     });
     view.current = editor;
     const content = editor.contentDOM;
-    content.addEventListener('focus', () => host.current?.classList.toggle('by-keyboard', keyboardLast));
+    content.addEventListener('focus', () => host.current?.classList.toggle('by-keyboard', lastInputWasKeyboard()));
     content.addEventListener('blur', () => host.current?.classList.remove('by-keyboard'));
     content.addEventListener('compositionend', () => {
       // The composed text may land after the event; whatever is left unsent then goes.
@@ -158,7 +141,7 @@ export function MemoEditor({ memoId, name, text, match, readOnly = false, handle
     );
     return () => {
       if (composedUnsent) send(editor);
-      if (shownId.current !== null) parked.set(shownId.current, { state: editor.state, scroll: editor.scrollSnapshot() });
+      if (shownId.current !== null) states.park(shownId.current, { state: editor.state, scroll: editor.scrollSnapshot() });
       editor.destroy();
       view.current = null;
     };
@@ -167,8 +150,8 @@ export function MemoEditor({ memoId, name, text, match, readOnly = false, handle
   useLayoutEffect(() => {
     const editor = view.current!;
     if (shownId.current !== memoId) {
-      if (shownId.current !== null) parked.set(shownId.current, { state: editor.state, scroll: editor.scrollSnapshot() });
-      const kept = parked.get(memoId);
+      if (shownId.current !== null) states.park(shownId.current, { state: editor.state, scroll: editor.scrollSnapshot() });
+      const kept = states.get(memoId);
       editor.setState(kept?.state ?? pageState(text));
       if (kept) editor.dispatch({ effects: kept.scroll });
       else editor.scrollDOM.scrollTop = 0;

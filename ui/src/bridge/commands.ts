@@ -10,6 +10,8 @@ export interface BoardPage {
   notUtf8?: boolean;
   /** Its text, when the bytes read cleanly as Shift_JIS. */
   shiftJis?: string;
+  /** The SHA-256 of the file's bytes (of empty content when there is no file), lowercase hex. */
+  hash: string;
   /** On a sync engine's conflict copy: the id of the page it copies, and the engine's tag. */
   copyOf?: number;
   copyTag?: string;
@@ -29,34 +31,47 @@ export interface PaneBounds {
 }
 
 /**
- * The back end's refusal of a save whose `expected` no longer matches the
- * file: another program changed it since it was last read or written.
+ * The back end's refusal of a save whose `expectedHash` no longer names what
+ * the file holds: another program changed it since it was last read or written.
  */
 export const CHANGED_ON_DISK = 'ファイルがほかで変更されていたため、保存しませんでした。';
 export const isChangedOnDisk = (thrown: unknown) => thrown === CHANGED_ON_DISK;
 
-/** The save arguments, with `expected` only when known (null and absent mean "write regardless"). */
-const saving = (args: Record<string, unknown>, expected: unknown) =>
-  expected === undefined || expected === null ? args : { ...args, expected };
+/** What a save expects of a file it has not read: none (or an empty one), by the hash of empty content. */
+export const NO_FILE_HASH = 'e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855';
+
+/** A document as stored, with the hash of the bytes it was read from. */
+export interface Hashed<T = unknown> {
+  value: T;
+  hash: string;
+}
+
+/** The save arguments, with `expectedHash` only when known (absent means "write regardless"). */
+const saving = (args: Record<string, unknown>, expectedHash: string | undefined) =>
+  expectedHash === undefined ? args : { ...args, expectedHash };
 
 // Storage documents. The loads answer what is stored, unchecked: the store checks shapes.
-// Each save takes what the caller last read or wrote as `expected`.
+// Each save takes the hash of what the caller last read or wrote, and answers the hash of what it wrote.
 export const loadBoards = () => invoke<BoardPage[]>('load_boards');
-export const saveBoard = (id: number, content: string, expected?: string) =>
-  invoke<null>('save_board', saving({ id, content }, expected));
+export const saveBoard = (id: number, content: string, expectedHash?: string) =>
+  invoke<string>('save_board', saving({ id, content }, expectedHash));
 export const deleteBoard = (id: number) => invoke<null>('delete_board', { id });
 /** Moves a page's file to the trash folder (its text lives on elsewhere). */
 export const trashBoard = (id: number) => invoke<null>('trash_board', { id });
-/** Rewrites a Shift_JIS page as UTF-8, the original kept in the trash; answers the text. */
-export const convertPageEncoding = (id: number) => invoke<string>('convert_page_encoding', { id });
-export const loadTasks = () => invoke<unknown>('load_tasks');
-export const saveTasks = (tasks: unknown, expected?: unknown) => invoke<null>('save_tasks', saving({ tasks }, expected));
-export const loadConfig = () => invoke<unknown>('load_config');
-export const saveConfig = (config: unknown, expected?: unknown) =>
-  invoke<null>('save_config', saving({ config }, expected));
-export const loadMemoIndex = () => invoke<unknown>('load_memo_index');
-export const saveMemoIndex = (index: unknown, expected?: unknown) =>
-  invoke<null>('save_memo_index', saving({ index }, expected));
+/** Rewrites a Shift_JIS page as UTF-8, the original kept in the trash; answers the text and its hash. */
+export const convertPageEncoding = (id: number) =>
+  invoke<{ text: string; hash: string }>('convert_page_encoding', { id, withHash: true });
+export const loadTasks = () => invoke<Hashed>('load_tasks', { withHash: true });
+export const saveTasks = (tasks: unknown, expectedHash?: string) =>
+  invoke<string>('save_tasks', saving({ tasks }, expectedHash));
+/** The settings alone, for a reader that never saves them. */
+export const loadConfigValue = () => invoke<unknown>('load_config');
+export const loadConfig = () => invoke<Hashed>('load_config', { withHash: true });
+export const saveConfig = (config: unknown, expectedHash?: string) =>
+  invoke<string>('save_config', saving({ config }, expectedHash));
+export const loadMemoIndex = () => invoke<Hashed>('load_memo_index', { withHash: true });
+export const saveMemoIndex = (index: unknown, expectedHash?: string) =>
+  invoke<string>('save_memo_index', saving({ index }, expectedHash));
 /** A sync engine's conflict copy of the memo index: its file name and what it holds. */
 export interface IndexCopy {
   name: string;
@@ -64,9 +79,9 @@ export interface IndexCopy {
 }
 export const loadIndexCopies = () => invoke<IndexCopy[]>('load_index_copies');
 export const trashIndexCopy = (name: string) => invoke<null>('trash_index_copy', { name });
-export const loadAiSessions = () => invoke<unknown>('load_ai_sessions');
-export const saveAiSessions = (sessions: unknown, expected?: unknown) =>
-  invoke<null>('save_ai_sessions', saving({ sessions }, expected));
+export const loadAiSessions = () => invoke<Hashed>('load_ai_sessions', { withHash: true });
+export const saveAiSessions = (sessions: unknown, expectedHash?: string) =>
+  invoke<string>('save_ai_sessions', saving({ sessions }, expectedHash));
 
 // Page text that could not be saved where it belongs, kept outside the data folder until taken back.
 export interface RecoveredPage {

@@ -1,7 +1,7 @@
 // The quick input window's entry: the line, its target, the messages and the
 // pending hide, from one opening by the hotkey to the window hiding again.
 // The view draws this state and forwards keys and clicks to it.
-import { hideQuick, loadConfig } from '../bridge/commands';
+import { hideQuick, loadConfigValue } from '../bridge/commands';
 import { createStore, type Store } from '../store/create-store';
 import { saveFailedText } from '../store/failure-text';
 import { fileAsMemoLine, fileAsTask } from './quick-filing';
@@ -76,7 +76,7 @@ export function createQuickEntry(deps: QuickEntryDeps = { fileAsTask: (t) => fil
       chosen = false;
       const opening = state.get().openings + 1;
       state.set({ text: '', flash: '', error: '', busy: filing, openings: opening });
-      loadConfig().then((config) => {
+      loadConfigValue().then((config) => {
         if (chosen || state.get().openings !== opening) return;
         const target = (config as { quickTarget?: unknown } | null)?.quickTarget;
         state.set({ target: target === 'memo' ? 'memo' : 'task' });

@@ -69,17 +69,24 @@ function pageText(pages: unknown, id: number): string {
   return typeof page?.content === 'string' ? page.content : '';
 }
 
+/** What the save expects the page file to hold: the bytes read, or no file when there was none. */
+function pageHash(pages: unknown, id: number): string {
+  const page = Array.isArray(pages) ? (pages.find((p) => (p as { id?: unknown } | null)?.id === id) as { hash?: unknown } | undefined) : undefined;
+  return typeof page?.hash === 'string' ? page.hash : commands.NO_FILE_HASH;
+}
+
 export async function fileAsTask(text: string, deps: FilingDeps = defaultDeps): Promise<string | null> {
   const parsed = parseTaskPhrase(text, deps.now());
   if (parsed.title.trim() === '') return EMPTY_TEXT;
   const id = deps.uuid();
-  // Read, add and write with what was read as `expected`: a change made
-  // elsewhere in between is read again rather than written over.
+  // Read, add and write naming the bytes read: a change made elsewhere in
+  // between is read again rather than written over.
   let refusal: string | null = null;
   await checkedSave(async () => {
     let loaded: unknown;
+    let hash: string;
     try {
-      loaded = await commands.loadTasks();
+      ({ value: loaded, hash } = await commands.loadTasks());
     } catch (thrown) {
       // A hand edit the reader stopped at is named with its file and line; any
       // other failure is reported as a failed filing.
@@ -94,7 +101,7 @@ export async function fileAsTask(text: string, deps: FilingDeps = defaultDeps): 
       return;
     }
     const list = Array.isArray(loaded) ? loaded : [];
-    await commands.saveTasks([...list, newTask(parsed, id, nextOrder(list))], loaded);
+    await commands.saveTasks([...list, newTask(parsed, id, nextOrder(list))], hash);
   }, async () => {}, FILING_ATTEMPTS);
   if (refusal !== null) return refusal;
   await emitTasksChanged();
@@ -107,14 +114,14 @@ export async function fileAsMemoLine(text: string): Promise<string | null> {
   let id: number | null = null;
   let notUtf8 = false;
   await checkedSave(async () => {
-    const [index, pages] = await Promise.all([commands.loadMemoIndex(), commands.loadBoards()]);
+    const [{ value: index }, pages] = await Promise.all([commands.loadMemoIndex(), commands.loadBoards()]);
     id = targetPage(index, pages);
     if (id === null) return;
     // A page that is not UTF-8 would lose what it holds.
     notUtf8 = Array.isArray(pages) && pages.some((p) => (p as commands.BoardPage | null)?.id === id && p.notUtf8 === true);
     if (notUtf8) return;
     const old = pageText(pages, id);
-    await commands.saveBoard(id, appendLine(old, line), old);
+    await commands.saveBoard(id, appendLine(old, line), pageHash(pages, id));
   }, async () => {}, FILING_ATTEMPTS);
   if (id === null) return NO_MEMO;
   if (notUtf8) return PAGE_NOT_UTF8;

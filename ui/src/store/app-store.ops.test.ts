@@ -4,6 +4,7 @@ import { startStore, useFakeClock } from '../testing/store-harness';
 import type { AppStore } from './app-store';
 import { failureText } from './failure-text';
 import { FRESH_ID_LOW } from './fresh-id';
+import { NO_FILE_HASH } from '../bridge/commands';
 
 const start = (files: FakeFiles = {}) => startStore(files, { settle: true });
 
@@ -26,8 +27,24 @@ describe('delayed saves', () => {
     await vi.advanceTimersByTimeAsync(459);
     expect(fake.callsOf('save_board')).toEqual([]);
     await vi.advanceTimersByTimeAsync(1);
-    // `expected` is what the file held: the back end refuses to write over anything else.
-    expect(fake.callsOf('save_board')).toEqual([{ id: 1, content: 'あいうえおかきくけこ', expected: '' }]);
+    // The text goes once; `expectedHash` names what the file held: the back end refuses to write over anything else.
+    expect(fake.callsOf('save_board')).toEqual([{ id: 1, content: 'あいうえおかきくけこ', expectedHash: NO_FILE_HASH }]);
+  });
+
+  it('sends the page text once, naming the file by the hash it was read or last written with', async () => {
+    const { fake, store } = await start({ boards: { '1': 'read' } });
+    const hashNow = async () => ((await fake.invoke('load_boards', {})) as Array<{ hash: string }>)[0].hash;
+    const read = await hashNow();
+    store.setMemoContent('first');
+    await vi.advanceTimersByTimeAsync(500);
+    const first = await hashNow();
+    store.setMemoContent('second');
+    await vi.advanceTimersByTimeAsync(500);
+    expect(fake.callsOf('save_board')).toEqual([
+      { id: 1, content: 'first', expectedHash: read },
+      { id: 1, content: 'second', expectedHash: first },
+    ]);
+    expect(fake.docs.boards.get(1)).toBe('second');
   });
 
   it('keeps one timer per kind, each with its own delay and the value current when it fires', async () => {
@@ -187,7 +204,7 @@ describe('memos and folders', () => {
     expect(state().memos.at(-1)).toEqual({ id, name: 'メモ 2', folderId: 2, order: 10, content: '' });
     expect(state()).toMatchObject({ activeMemoId: id, activeFolderId: 2 });
     await vi.advanceTimersByTimeAsync(0);
-    expect(fake.callsOf('save_board')).toEqual([{ id, content: '', expected: '' }]);
+    expect(fake.callsOf('save_board')).toEqual([{ id, content: '', expectedHash: NO_FILE_HASH }]);
     await vi.advanceTimersByTimeAsync(300);
     expect(fake.docs.memoIndex).toMatchObject({ activeMemoId: id, memos: [{ id: 1 }, { id: 3 }, { id }] });
   });

@@ -1,6 +1,6 @@
 // The document's state store: all of the user's working data, the operations
-// the views call, the start-up load, the delayed writes back to the files and
-// the synchronisation with what the quick input window wrote.
+// the views call, the start-up load and the delayed writes back to the files.
+// Changes made to the files elsewhere are brought in by disk-sync.ts.
 //
 // Operations apply at once and in call order; writes run in the background
 // and report through `storageError`. Only `init`, the two synchronisations and
@@ -8,37 +8,41 @@
 import * as commands from '../bridge/commands';
 import type { DataChange } from '../bridge/events';
 import { checkedSave } from './checked-save';
-import { mergeConfig } from './config-merge';
-import { conflictNotice, conflictPageName } from './conflict-names';
-import { mergeCopies } from './copy-merge';
 import { createStore, type Store } from './create-store';
+import {
+  createDiskKnowledge,
+  forgetPage,
+  knowPage,
+  knowTasks,
+  pageKey,
+  seeIndex,
+  seeText,
+  syncConfig as syncConfigFrom,
+  syncIndex as syncIndexFrom,
+  syncPage,
+  syncSessions as syncSessionsFrom,
+  syncTasks,
+  type SyncContext,
+} from './disk-sync';
 import { failureText, loadFailedText, saveFailedText } from './failure-text';
 import { freshId } from './fresh-id';
-import { indexBase, mergeIndex, sameEntries, type IndexMerge } from './index-merge';
-import { mergeList } from './list-merge';
 import * as memoOps from './memo-ops';
-import { appendLine, appendedLines } from './page-append';
 import { storedPages } from './page-adoption';
-import { pageFromDisk } from './page-from-disk';
-import { remember, type SeenText } from './page-history';
-import { purgeCompleted } from './purge';
-import { faultText, readFault, notListFault, type DocumentKind, type ReadFault } from './read-fault';
-import { readConfig, readTaskList, storedTaskList, type KeptEntry, type Originals } from './read-records';
+import { faultText, readFault, type DocumentKind, type ReadFault } from './read-fault';
+import { readTaskList, storedTaskList } from './read-records';
 import { initialState, type AiSession, type AppState, type Config, type Mode, type RevealRequest, type Task } from './records';
 import { createSaveQueue, type Write } from './save-queue';
 import { createSaveRetry } from './save-retry';
+import { sameValue } from './same-value';
 import * as sessionOps from './session-ops';
 import { buildStartupState } from './startup-load';
-import { holdsChangesHere, rememberList, taskBase } from './task-base';
 import * as taskOps from './task-ops';
 import { afterRules, tickTask } from './task-repeat';
 
 /** A page is written this long after its last change, every other document after DOCUMENT_DELAY_MS. */
 export const PAGE_DELAY_MS = 500;
 export const DOCUMENT_DELAY_MS = 300;
-/** A page file found missing is looked for again after this long before its page leaves the list. */
-export const GONE_CONFIRM_MS = 1500;
-const INDEX_HISTORY_LENGTH = 20;
+export { GONE_CONFIRM_MS } from './disk-sync';
 export const RECOVERED_NOTICE = '保存できなかったメモを復元しました';
 export const RECOVERED_TASKS_NOTICE = '保存できなかったタスクの変更を復元しました';
 
@@ -92,66 +96,20 @@ export interface AppStore extends Store<AppState> {
   flushPendingSaves(): Promise<void>;
 }
 
-type DocumentKey = 'memo-index' | 'tasks' | 'config' | 'ai-sessions';
-
-const KEY_KIND: Record<DocumentKey, DocumentKind> = {
-  'memo-index': 'index',
-  tasks: 'tasks',
-  config: 'config',
-  'ai-sessions': 'sessions',
-};
-
-
-const pageKey = (id: number) => `board-${id}`;
-
 export function createAppStore(): AppStore {
   const store = createStore<AppState>(initialState());
   const { get, set } = store;
   const queue = createSaveQueue();
   const retry = createSaveRetry(queue);
-  // What each page file holds as far as this window knows: read at start,
-  // written by this store, or taken from disk by a synchronisation.
-  let diskText = new Map<number, string>();
-  // The task lists this window has read or written, newest last; a
-  // synchronisation merges against one of them (task-base.ts), so unsaved
-  // changes survive.
-  let taskLists: Task[][] = [];
-  const knowTasks = (list: Task[]) => void (taskLists = rememberList(taskLists, list));
-  // The documents as the files hold them as far as this window knows, sent
-  // with every save so that the back end refuses to write over a change
-  // this window has not merged yet.
-  const diskDocs: { tasks: unknown; config: unknown; index: unknown; sessions: unknown } = {
-    tasks: undefined,
-    config: undefined,
-    index: undefined,
-    sessions: undefined,
-  };
-  // The versions of index.yaml seen here, oldest first: a change of the file
-  // is merged against the one both sides last shared (index-merge.ts).
-  let indexSeen: unknown[] = [];
-  // A version the same as the last one seen is not kept again: repeats would
-  // push the version both sides shared out of the history.
-  const seeIndex = (index: unknown) => {
-    if (indexSeen.length > 0 && sameEntries(indexSeen[indexSeen.length - 1], index)) return;
-    indexSeen = [...indexSeen, index].slice(-INDEX_HISTORY_LENGTH);
-  };
-  // Per page, the versions seen; and the sync engine's conflict copies (copy
-  // id → page id), with those already merged or present at start.
-  const history = new Map<number, SeenText[]>();
-  const seeText = (id: number, text: string, own: boolean) => history.set(id, remember(history.get(id) ?? [], text, own));
-  const copies = new Map<number, number>();
-  const settledCopies = new Set<number>();
-  // The stored values replaced when tasks were read, written back while
-  // unchanged, and the entries of the file that make no task.
-  let taskOriginals = new Map<string, Originals>();
-  let taskKept: KeptEntry[] = [];
+  // What the files hold as far as this window knows (disk-sync.ts).
+  const known = createDiskKnowledge();
 
   /**
    * Shows the outcome of a write in `storageError`; resolves whether it
    * succeeded. A failed write under `key` is tried again by `again`
    * (save-retry.ts) until it succeeds.
    */
-  const report = (write: Promise<unknown>, key?: string, again?: Write): Promise<boolean> =>
+  const showOutcome = (write: Promise<unknown>, key?: string, again?: Write): Promise<boolean> =>
     write.then(
       () => {
         if (key !== undefined) retry.succeeded(key);
@@ -167,9 +125,9 @@ export function createAppStore(): AppStore {
 
   // Nothing is written before the stored documents were read, so a failed or
   // unfinished start can never overwrite them.
-  const writable = () => get().loaded;
+  const loaded = () => get().loaded;
   // A file that could not be read is left as it is until it reads again.
-  const readable = (kind: DocumentKind) => get().readFaults[kind] === undefined;
+  const noReadFault = (kind: DocumentKind) => get().readFaults[kind] === undefined;
   const setFault = (kind: DocumentKind, fault: ReadFault | null) => {
     const { [kind]: _old, ...others } = get().readFaults;
     set({ readFaults: fault ? { ...others, [kind]: fault } : others });
@@ -179,7 +137,7 @@ export function createAppStore(): AppStore {
   const pageWritable = (id: number) => get().unreadablePages[id] === undefined;
 
   const writePage = (id: number): Promise<boolean> | undefined => {
-    if (!get().memos.some((m) => m.id === id) || !writable() || !pageWritable(id)) return undefined;
+    if (!get().memos.some((m) => m.id === id) || !loaded() || !pageWritable(id)) return undefined;
     const save = async () => {
       const memo = get().memos.find((m) => m.id === id);
       if (!memo) return;
@@ -187,50 +145,49 @@ export function createAppStore(): AppStore {
       // A page whose file this window has not read (new here, learnt from
       // the index before its file arrived, or its file gone) expects no file:
       // a file that turned up meanwhile is read and merged, never written over.
-      await commands.saveBoard(id, content, diskText.get(id) ?? '');
-      diskText.set(id, content);
-      seeText(id, content, true);
+      const hash = await commands.saveBoard(id, content, known.pageHash.get(id) ?? commands.NO_FILE_HASH);
+      knowPage(known, id, content, hash);
+      seeText(known, id, content, true);
     };
-    return report(checkedSave(save, () => app.syncMemoFromDisk(id)), pageKey(id), () => writePage(id));
+    return showOutcome(checkedSave(save, () => app.syncMemoFromDisk(id)), pageKey(id), () => writePage(id));
   };
 
-  const documentSaves: Record<DocumentKey, () => Promise<void>> = {
-    'memo-index': () =>
+  const documentSaves: Record<DocumentKind, () => Promise<void>> = {
+    index: () =>
       checkedSave(async () => {
         const index = memoOps.buildMemoIndex(get());
-        await commands.saveMemoIndex(index, diskDocs.index);
-        diskDocs.index = index;
-        seeIndex(index);
+        known.docHash.index = await commands.saveMemoIndex(index, known.docHash.index);
+        known.docs.index = index;
+        seeIndex(known, index);
       }, syncIndex),
     tasks: () =>
       checkedSave(async () => {
         const tasks = get().tasks;
-        const stored = storedTaskList(tasks, taskOriginals, taskKept);
-        await commands.saveTasks(stored, diskDocs.tasks);
-        knowTasks(tasks);
-        diskDocs.tasks = stored;
+        const stored = storedTaskList(tasks, known.taskOriginals, known.taskKept);
+        known.docHash.tasks = await commands.saveTasks(stored, known.docHash.tasks);
+        knowTasks(known, tasks);
+        known.docs.tasks = stored;
       }, () => app.syncTasksFromDisk()),
     config: () =>
       checkedSave(async () => {
         const config = get().config;
-        await commands.saveConfig(config, diskDocs.config);
-        diskDocs.config = config;
+        known.docHash.config = await commands.saveConfig(config, known.docHash.config);
+        known.docs.config = config;
       }, syncConfig),
-    'ai-sessions': () =>
+    sessions: () =>
       checkedSave(async () => {
         const sessions = get().aiSessions;
-        await commands.saveAiSessions(sessions, diskDocs.sessions);
-        diskDocs.sessions = sessions;
+        known.docHash.sessions = await commands.saveAiSessions(sessions, known.docHash.sessions);
+        known.docs.sessions = sessions;
       }, syncSessions),
   };
-  const writeDocument = (key: DocumentKey): Promise<boolean> =>
-    report(documentSaves[key](), key, () => (readable(KEY_KIND[key]) ? writeDocument(key) : undefined));
+  const writeDocument = (key: DocumentKind): Promise<boolean> =>
+    showOutcome(documentSaves[key](), key, () => (noReadFault(key) ? writeDocument(key) : undefined));
 
-  const scheduleDocument = (key: DocumentKey) => {
-    const kind = KEY_KIND[key];
-    if (!writable() || !readable(kind)) return;
+  const scheduleDocument = (kind: DocumentKind) => {
+    if (!loaded() || !noReadFault(kind)) return;
     // The file may have become unreadable while the write waited.
-    queue.schedule(key, DOCUMENT_DELAY_MS, () => (readable(kind) ? writeDocument(key) : undefined));
+    queue.schedule(kind, DOCUMENT_DELAY_MS, () => (noReadFault(kind) ? writeDocument(kind) : undefined));
   };
 
   // The notice of a page kept in two versions goes with that page.
@@ -243,19 +200,19 @@ export function createAppStore(): AppStore {
     if (!next) return false;
     set(next);
     pruneNotice();
-    scheduleDocument('memo-index');
+    scheduleDocument('index');
     return true;
   };
 
   const applyTasks = (tasks: Task[] | null, extra: Partial<AppState> = {}) => {
-    if (!tasks || !readable('tasks')) return;
+    if (!tasks || !noReadFault('tasks')) return;
     set({ ...extra, tasks });
     scheduleDocument('tasks');
   };
 
   const applySessions = (aiSessions: AiSession[]) => {
     set({ aiSessions });
-    scheduleDocument('ai-sessions');
+    scheduleDocument('sessions');
   };
 
   // A new page or folder id (fresh-id.ts), taken by no page and no folder.
@@ -264,171 +221,26 @@ export function createAppStore(): AppStore {
   const setPageText = (id: number, content: string) =>
     set({ memos: get().memos.map((m) => (m.id === id ? { ...m, content } : m)) });
 
-  // Both sides changed the same lines of a page: the other version becomes a
-  // page of its own beside it, written at once.
-  const keepConflict = (id: number, text: string) => {
-    const memo = get().memos.find((m) => m.id === id);
-    if (!memo) return;
-    const copy = {
-      id: newId(),
-      name: conflictPageName(memo.name),
-      folderId: memo.folderId,
-      order: get().memos.reduce((max, m) => Math.max(max, m.order), 0) + 1,
-      content: text,
-    };
-    set({ memos: [...get().memos, copy], notice: conflictNotice(memo.name), noticePage: copy.id });
-    void writePage(copy.id);
-    scheduleDocument('memo-index');
+  const sync: SyncContext = {
+    get,
+    set,
+    known,
+    queue,
+    loaded,
+    noReadFault,
+    setFault,
+    writePage,
+    schedulePage: (id) => queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id)),
+    writeDocument,
+    scheduleDocument,
+    applyMemos,
+    pruneNotice,
+    newId,
+    showOutcome: (write) => showOutcome(write),
   };
-
-  const forgetPage = (id: number) => {
-    queue.cancel(pageKey(id));
-    diskText.delete(id);
-  };
-
-  const applyIndexMerge = (merged: IndexMerge) => {
-    for (const id of merged.removed) forgetPage(id);
-    set(merged.slice);
-    // Entries that shared another's id hold its text under an id of their own.
-    for (const id of merged.copies.keys()) {
-      diskText.set(id, '');
-      void writePage(id);
-    }
-    if (merged.copies.size > 0) scheduleDocument('memo-index');
-  };
-
-  // A page whose file another program or machine deleted leaves the list,
-  // unless it holds typing not saved yet (its next save writes it back). The
-  // file is looked for again a moment later: a sync engine replacing a file
-  // can leave its name empty for an instant.
-  let goneCheck: ReturnType<typeof setTimeout> | null = null;
-  const gonePages = (present: ReadonlySet<number>) =>
-    get().memos.filter(
-      (m) => !present.has(m.id) && diskText.get(m.id) === m.content && !queue.isPending(pageKey(m.id)),
-    );
-  const dropGonePages = (present: ReadonlySet<number>) => {
-    if (goneCheck !== null || gonePages(present).length === 0) return;
-    goneCheck = setTimeout(async () => {
-      let boards: unknown;
-      try {
-        boards = await commands.loadBoards();
-      } catch {
-        return;
-      } finally {
-        goneCheck = null;
-      }
-      let slice: memoOps.MemoSlice = get();
-      for (const memo of gonePages(new Set(storedPages(boards).map((p) => p.id)))) {
-        const next = memoOps.removeMemo(slice, memo.id);
-        if (!next) continue;
-        slice = next;
-        forgetPage(memo.id);
-      }
-      if (slice !== get()) void applyMemos(slice);
-    }, GONE_CONFIRM_MS);
-  };
-
-  const syncIndex = async () => {
-    let answers: [unknown, unknown, commands.IndexCopy[]];
-    try {
-      answers = await Promise.all([commands.loadMemoIndex(), commands.loadBoards(), commands.loadIndexCopies()]);
-    } catch {
-      return;
-    }
-    const [index, boards, indexCopies] = answers;
-    const pages = storedPages(boards);
-    for (const page of pages) if (page.copyOf !== undefined) copies.set(page.id, page.copyOf);
-    const keep = (id: number) => id === get().activeMemoId || queue.isPending(pageKey(id));
-    const merged = mergeIndex(indexBase(indexSeen, get(), index) ?? diskDocs.index, get(), index, pages, keep);
-    diskDocs.index = index;
-    seeIndex(index);
-    if (!merged) return;
-    applyIndexMerge(merged);
-    for (const page of pages) {
-      if (diskText.has(page.id)) continue;
-      diskText.set(page.id, page.content);
-      seeText(page.id, page.content, false);
-    }
-    dropGonePages(new Set(pages.map((p) => p.id)));
-    // The index a sync engine kept aside when both machines changed it is
-    // one more version to merge; once the merge is written it goes to the trash.
-    for (const copy of Array.isArray(indexCopies) ? indexCopies : []) {
-      const fromCopy = mergeIndex(indexBase(indexSeen, get(), copy.index), get(), copy.index, pages, keep);
-      seeIndex(copy.index);
-      if (fromCopy) applyIndexMerge(fromCopy);
-      if (!writable()) continue;
-      const trash = () => void commands.trashIndexCopy(copy.name).catch(() => {});
-      // A copy that adds nothing to what the file holds goes without a write:
-      // every write is one more change for the other machine to take in.
-      if (sameEntries(memoOps.buildMemoIndex(get()), index) && !queue.isPending('memo-index')) {
-        trash();
-        continue;
-      }
-      queue.cancel('memo-index');
-      void writeDocument('memo-index').then((written) => written && trash());
-    }
-    pruneNotice();
-    applyCopies();
-  };
-
-  // Conflict copies that can be merged into their page now are, and the
-  // page is written; a copy with nothing of its own left goes to the trash.
-  const applyCopies = () => {
-    const result = mergeCopies(get().memos, copies, settledCopies, (id) => history.get(id) ?? []);
-    for (const id of result.settled) settledCopies.add(id);
-    for (const [id, text] of result.pages) {
-      setPageText(id, text);
-      if (writable()) queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id));
-    }
-    if (!writable()) return;
-    for (const id of result.absorbed) {
-      const pageId = copies.get(id)!;
-      // The merged page reaches its file before the copy leaves.
-      const pageSaved = result.pages.has(pageId) ? (queue.cancel(pageKey(pageId)), writePage(pageId)) : Promise.resolve(true);
-      void Promise.resolve(pageSaved).then((saved) => {
-        if (!saved || !get().memos.some((m) => m.id === id)) return;
-        const next = memoOps.removeMemo(get(), id);
-        if (!next) return;
-        forgetPage(id);
-        copies.delete(id);
-        void applyMemos(next);
-        void report(commands.trashBoard(id));
-      });
-    }
-  };
-
-  const syncSessions = async () => {
-    let disk: unknown;
-    try {
-      disk = await commands.loadAiSessions();
-    } catch {
-      return;
-    }
-    const listOf = (value: unknown) =>
-      (Array.isArray(value) ? value : []).filter((s): s is AiSession => s !== null && typeof s === 'object' && typeof s.id === 'number');
-    const merged = mergeList(listOf(diskDocs.sessions), get().aiSessions, listOf(disk), (s) => s, () => false, (s) => s);
-    if (merged.length > 0) set({ aiSessions: merged });
-    diskDocs.sessions = disk;
-  };
-
-  const syncConfig = async () => {
-    let disk: unknown;
-    try {
-      disk = await commands.loadConfig();
-    } catch (thrown) {
-      if (!readable('config')) setFault('config', readFault('config', thrown));
-      return;
-    }
-    if (readable('config')) {
-      set({ config: readConfig(mergeConfig(diskDocs.config, get().config, disk)) });
-    } else {
-      // Nothing could change here while the file was unreadable: take it whole.
-      const config = readConfig(disk);
-      set({ config, mode: config.mode });
-      setFault('config', null);
-    }
-    diskDocs.config = disk;
-  };
+  const syncIndex = () => syncIndexFrom(sync);
+  const syncConfig = () => syncConfigFrom(sync);
+  const syncSessions = () => syncSessionsFrom(sync);
 
   // Text a quit could not save (flushPendingSaves) comes back as pages of
   // its own beside the page it was typed in; its recovery file goes once
@@ -447,7 +259,7 @@ export function createAppStore(): AppStore {
         tasksBack = restoreTasks(entry) || tasksBack;
         continue;
       }
-      if (diskText.get(entry.id) === entry.content) {
+      if (known.pageText.get(entry.id) === entry.content) {
         void commands.discardRecovery(entry.file).catch(() => {});
         continue;
       }
@@ -459,12 +271,12 @@ export function createAppStore(): AppStore {
       const name = `${from?.name ?? 'メモ'} (復元)`;
       set({ ...added, memos: added.memos.map((m) => (m.id === id ? { ...m, name, content: entry.content } : m)) });
       names.push(name);
-      diskText.set(id, '');
+      knowPage(known, id, '', undefined);
       void writePage(id)?.then((saved) => {
         if (saved) void commands.discardRecovery(entry.file).catch(() => {});
       });
     }
-    if (names.length > 0) scheduleDocument('memo-index');
+    if (names.length > 0) scheduleDocument('index');
     const notices = [names.length > 0 ? `${RECOVERED_NOTICE}: ${names.join('、')}` : '', tasksBack ? RECOVERED_TASKS_NOTICE : ''];
     const notice = notices.filter(Boolean).join('。');
     if (notice) set({ notice, noticePage: null });
@@ -475,10 +287,10 @@ export function createAppStore(): AppStore {
   const restoreTasks = (entry: commands.RecoveredTasks): boolean => {
     const kept = readTaskList(entry.tasks);
     // Unreadable now: the recovery file waits for a start that can read tasks.yaml.
-    if (!kept || !readable('tasks') || !writable()) return false;
+    if (!kept || !noReadFault('tasks') || !loaded()) return false;
     const base = readTaskList(entry.base)?.tasks ?? [];
     const merged = taskOps.mergeFromDisk(get().tasks, kept.tasks, base, Date.now());
-    if (JSON.stringify(merged) === JSON.stringify(get().tasks)) {
+    if (sameValue(merged, get().tasks)) {
       void commands.discardRecovery(entry.file).catch(() => {});
       return false;
     }
@@ -512,31 +324,40 @@ export function createAppStore(): AppStore {
       }
       const readFaults: Partial<Record<DocumentKind, ReadFault>> = {};
       const kinds: DocumentKind[] = ['tasks', 'config', 'sessions', 'index'];
-      const [boards, dataDir, tasks, config, sessions, index] = settled.map((s, i) => {
+      const [boards, dataDir, ...documents] = settled.map((s, i) => {
         if (s.status === 'fulfilled') return s.value;
         readFaults[kinds[i - 2]] = readFault(kinds[i - 2], s.reason);
         return undefined;
       });
+      // A document that could not be read has no hash: nothing is written to it until it reads.
+      const [tasks, config, sessions, index] = documents.map((d) => (d as commands.Hashed | undefined)?.value);
+      documents.forEach((d, i) => {
+        const hash = (d as commands.Hashed | undefined)?.hash;
+        if (hash !== undefined) known.docHash[kinds[i]] = hash;
+      });
       const result = buildStartupState({ boards, tasks, config, sessions, index, dataDir }, get(), Date.now());
       if (result.tasksFault) readFaults.tasks = result.tasksFault;
-      diskText = result.pages;
-      taskOriginals = result.taskOriginals;
-      taskKept = result.taskKept;
-      for (const [id, text] of result.pages) seeText(id, text, false);
+      known.pageText.clear();
+      known.pageHash.clear();
+      const hashes = new Map(storedPages(boards).map((p) => [p.id, p.hash]));
+      for (const [id, text] of result.pages) knowPage(known, id, text, hashes.get(id));
+      known.taskOriginals = result.taskOriginals;
+      known.taskKept = result.taskKept;
+      for (const [id, text] of result.pages) seeText(known, id, text, false);
       // Copies already there at start were seen before, or are left to the user.
-      for (const page of storedPages(boards)) if (page.copyOf !== undefined) settledCopies.add(page.id);
-      knowTasks(result.state.tasks);
-      Object.assign(diskDocs, { tasks, config, index, sessions });
-      seeIndex(index);
+      for (const page of storedPages(boards)) if (page.copyOf !== undefined) known.settledCopies.add(page.id);
+      knowTasks(known, result.state.tasks);
+      Object.assign(known.docs, { tasks, config, index, sessions });
+      seeIndex(known, index);
       // The tasks view tells of its own file; the others go to the banner.
       const other = (['config', 'index', 'sessions'] as const).map((k) => readFaults[k]).find(Boolean);
       set({ ...result.state, readFaults, loaded: true, storageError: other ? faultText(other) : null });
       // An index entry that shared another's id gets that text in a file of its own.
       for (const id of result.pageCopies.keys()) {
-        diskText.set(id, '');
+        knowPage(known, id, '', undefined);
         void writePage(id);
       }
-      if (result.rebuiltIndex) scheduleDocument('memo-index');
+      if (result.rebuiltIndex) scheduleDocument('index');
       if (result.repairedTasks) scheduleDocument('tasks');
       await restoreRecovered();
     },
@@ -560,7 +381,7 @@ export function createAppStore(): AppStore {
       const id = get().activeMemoId;
       if (!get().memos.some((m) => m.id === id) || !pageWritable(id)) return;
       setPageText(id, text);
-      if (writable()) queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id));
+      if (loaded()) queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id));
     },
 
     saveMemoNow: () => writePage(get().activeMemoId) ?? Promise.resolve(false),
@@ -578,10 +399,10 @@ export function createAppStore(): AppStore {
       // Another entry that still shows this file keeps it.
       if (get().memos.some((m) => m.id === id)) return;
       // A pending write of the page would bring the deleted file back.
-      forgetPage(id);
-      if (!writable()) return;
-      void report(commands.deleteBoard(id));
-      void report(commands.deleteMemoPhotos(id));
+      forgetPage(sync, id);
+      if (!loaded()) return;
+      void showOutcome(commands.deleteBoard(id));
+      void showOutcome(commands.deleteMemoPhotos(id));
     },
 
     renameMemo: (id, name) => void applyMemos(memoOps.renameMemo(get(), id, name)),
@@ -629,90 +450,21 @@ export function createAppStore(): AppStore {
       if (sessions) applySessions(sessions);
     },
 
-    async syncTasksFromDisk() {
-      let answer: unknown;
-      try {
-        answer = await commands.loadTasks();
-      } catch (thrown) {
-        setFault('tasks', readFault('tasks', thrown));
-        return;
-      }
-      const read = readTaskList(answer);
-      if (!read) {
-        setFault('tasks', notListFault('tasks'));
-        return;
-      }
-      taskKept = read.kept;
-      if (readable('tasks')) {
-        const base = taskBase(taskLists, get().tasks, read.tasks) ?? [];
-        const tasks = taskOps.mergeFromDisk(read.tasks, get().tasks, base, Date.now());
-        set({ tasks });
-        for (const [id, replaced] of read.originals) taskOriginals.set(id, replaced);
-        // A change made here that the file lacks (it came from another
-        // machine's list, made at the same time) has to reach the file.
-        if (holdsChangesHere(tasks, read.tasks, base)) scheduleDocument('tasks');
-      } else {
-        // Nothing could change here while the file was unreadable: take it whole.
-        set({ tasks: purgeCompleted(read.tasks, Date.now()) });
-        taskOriginals = read.originals;
-        setFault('tasks', null);
-      }
-      knowTasks(read.tasks);
-      diskDocs.tasks = answer;
-      if (read.repaired) scheduleDocument('tasks');
-    },
-
-    async syncMemoFromDisk(id) {
-      let pages: commands.BoardPage[];
-      try {
-        pages = await commands.loadBoards();
-      } catch {
-        return;
-      }
-      const page = pages.filter((p) => p.id === id).pop();
-      const memo = get().memos.find((m) => m.id === id);
-      if (!memo) return;
-      if (!page) {
-        // The file went: unsaved text stays in the editor, and its next save
-        // writes it back; a page without any leaves the list.
-        if (diskText.get(id) !== memo.content || queue.isPending(pageKey(id))) diskText.delete(id);
-        else dropGonePages(new Set(storedPages(pages).map((p) => p.id)));
-        return;
-      }
-      if (page.notUtf8 === true || !pageWritable(id)) {
-        // Still not UTF-8, or made UTF-8 by hand since: either way the file has the say.
-        const { [id]: _was, ...others } = get().unreadablePages;
-        set({ unreadablePages: page.notUtf8 === true ? { ...others, [id]: { shiftJis: page.shiftJis ?? null } } : others });
-        if (page.notUtf8 === true) return;
-      }
-      const base = diskText.get(id) ?? '';
-      diskText.set(id, page.content);
-      seeText(id, page.content, false);
-      // Lines appended to the known text (the quick window's way) follow the
-      // shown text; any other change is merged by lines.
-      const lines = appendedLines(base, page.content);
-      const outcome =
-        lines !== null && memo.content !== base
-          ? { content: appendLine(memo.content, lines), conflict: null }
-          : pageFromDisk(base, memo.content, page.content);
-      setPageText(id, outcome.content);
-      if (outcome.conflict !== null) keepConflict(id, outcome.conflict);
-      if (outcome.content !== page.content && !queue.isPending(pageKey(id)))
-        queue.schedule(pageKey(id), PAGE_DELAY_MS, () => writePage(id));
-      applyCopies();
-    },
+    syncTasksFromDisk: () => syncTasks(sync),
+    syncMemoFromDisk: (id) => syncPage(sync, id),
 
     async convertPage(id) {
       let text: string;
+      let hash: string;
       try {
-        text = await commands.convertPageEncoding(id);
+        ({ text, hash } = await commands.convertPageEncoding(id));
       } catch (thrown) {
         set({ storageError: `変換できませんでした: ${failureText(thrown)}` });
         return;
       }
       const { [id]: _converted, ...others } = get().unreadablePages;
-      diskText.set(id, text);
-      seeText(id, text, true);
+      knowPage(known, id, text, hash);
+      seeText(known, id, text, true);
       set({ unreadablePages: others });
       setPageText(id, text);
     },
@@ -737,10 +489,10 @@ export function createAppStore(): AppStore {
       const unsaved = retry
         .failing()
         .map((key) => get().memos.find((m) => pageKey(m.id) === key))
-        .filter((m): m is NonNullable<typeof m> => m !== undefined && m.content !== diskText.get(m.id));
+        .filter((m): m is NonNullable<typeof m> => m !== undefined && m.content !== known.pageText.get(m.id));
       const keeps: Array<Promise<unknown>> = unsaved.map((m) => commands.saveRecovery(m.id, m.content));
       if (retry.failing().includes('tasks'))
-        keeps.push(commands.saveTaskRecovery(storedTaskList(get().tasks, taskOriginals, taskKept), diskDocs.tasks ?? []));
+        keeps.push(commands.saveTaskRecovery(storedTaskList(get().tasks, known.taskOriginals, known.taskKept), known.docs.tasks ?? []));
       await Promise.allSettled(keeps);
     },
   };

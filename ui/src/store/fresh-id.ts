@@ -16,7 +16,10 @@ export function freshId(taken: ReadonlyArray<{ id: number }>, random: () => numb
     const id = FRESH_ID_LOW + Math.floor(random() * SPAN);
     if (!used.has(id)) return id;
   }
-  return Math.max(FRESH_ID_LOW, ...used) + 1;
+  // Counting up from the largest id could leave the range; the first free id in it cannot.
+  let id = FRESH_ID_LOW;
+  while (used.has(id)) id++;
+  return id;
 }
 
 /**

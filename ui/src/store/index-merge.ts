@@ -16,9 +16,8 @@ import { adoptPages, type StoredPage } from './page-adoption';
 import type { MemoSlice } from './memo-ops';
 import { readFolders, readMemoEntries } from './read-records';
 import type { Folder, Memo, MemoEntry } from './records';
+import { isObject, sameValue } from './same-value';
 
-const isObject = (value: unknown): value is Record<string, unknown> =>
-  value !== null && typeof value === 'object' && !Array.isArray(value);
 
 // An index's lists as they read at start: a repeated id gets the same new id
 // on every read (read-records.ts), so versions of one file compare entry by entry.
@@ -56,7 +55,7 @@ function distance<T extends { id: number }>(a: readonly T[], b: readonly T[], sa
 export function sameEntries(a: unknown, b: unknown): boolean {
   const folders = (i: unknown) => foldersOf(i).map((f) => [f.id, f.name]);
   const memos = (i: unknown) => entriesOf(i).memos.map((m) => [m.id, m.name, m.folderId, m.order]);
-  return JSON.stringify([folders(a), memos(a)]) === JSON.stringify([folders(b), memos(b)]);
+  return sameValue([folders(a), memos(a)], [folders(b), memos(b)]);
 }
 
 /**

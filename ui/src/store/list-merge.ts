@@ -7,7 +7,7 @@
 // - one added on either side is kept; `keep` names records that never go.
 // The file's order comes first, then what only this window has.
 
-const same = (a: unknown, b: unknown) => JSON.stringify(a) === JSON.stringify(b);
+import { sameValue as same } from './same-value';
 
 export function mergeList<T extends { id: number }>(
   base: T[],

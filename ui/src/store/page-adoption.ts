@@ -8,6 +8,8 @@ import type { Folder, Memo } from './records';
 export interface StoredPage {
   id: number;
   content: string;
+  /** The SHA-256 of the file's bytes, as the back end answered it. */
+  hash?: string;
   /** Set on a sync engine's conflict copy: the id of the page it copies. */
   copyOf?: number;
   /** The engine's tag of the copy. */
@@ -20,6 +22,7 @@ export function storedPages(answer: unknown): StoredPage[] {
   for (const p of Array.isArray(answer) ? answer : []) {
     if (p === null || typeof p !== 'object' || typeof p.id !== 'number') continue;
     const page: StoredPage = { id: p.id, content: typeof p.content === 'string' ? p.content : '' };
+    if (typeof p.hash === 'string') page.hash = p.hash;
     if (typeof p.copyOf === 'number') {
       page.copyOf = p.copyOf;
       page.copyTag = typeof p.copyTag === 'string' ? p.copyTag : '';

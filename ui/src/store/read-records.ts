@@ -6,9 +6,8 @@ import { isMode } from '../bridge/events';
 import { CONFIG_DEFAULTS, type Config, type Folder, type MemoEntry, type Task } from './records';
 import { repairedId } from './fresh-id';
 import { repairId } from './repair-id';
+import { isObject, sameValue } from './same-value';
 
-const isObject = (value: unknown): value is Record<string, unknown> =>
-  value !== null && typeof value === 'object' && !Array.isArray(value);
 
 /** Marks a field that the file did not have at all. */
 export const ABSENT: unique symbol = Symbol('absent');
@@ -142,7 +141,7 @@ export function storedTaskList(
         continue;
       }
       const read = readValue(field, original);
-      if (JSON.stringify(out[field]) !== JSON.stringify(read)) continue;
+      if (!sameValue(out[field], read)) continue;
       if (original === ABSENT) delete out[field];
       else out[field] = original;
     }

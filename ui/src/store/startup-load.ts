@@ -7,6 +7,7 @@ import { purgeCompleted } from './purge';
 import { notListFault, type ReadFault } from './read-fault';
 import { readConfig, readFolders, readMemoEntries, readTaskList, type KeptEntry, type Originals } from './read-records';
 import { type AiSession, type AppState, type Folder, type Memo } from './records';
+import { isObject } from './same-value';
 
 export interface StartupAnswers {
   boards: unknown;
@@ -48,8 +49,6 @@ export interface StartupResult {
   tasksFault: ReadFault | null;
 }
 
-const isObject = (value: unknown): value is Record<string, unknown> =>
-  value !== null && typeof value === 'object' && !Array.isArray(value);
 
 type Page = StoredPage;
 

@@ -6,14 +6,11 @@
 // seen here from which this window's list and the file's differ least, in
 // tasks added, removed or changed; ties go to the older list.
 import type { Task } from './records';
+import { sameValue as same } from './same-value';
 
 
 export const TASK_HISTORY_LENGTH = 20;
 
-const same = (a: Task, b: Task) => {
-  const keys = Object.keys(a);
-  return keys.length === Object.keys(b).length && keys.every((k) => JSON.stringify(a[k as keyof Task]) === JSON.stringify(b[k as keyof Task]));
-};
 
 /** Tasks in one list and not the other, or different in the two, by id. */
 export function taskDistance(a: readonly Task[], b: readonly Task[]): number {

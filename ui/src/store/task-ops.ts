@@ -2,6 +2,7 @@
 // null when nothing changes.
 import { purgeCompleted } from './purge';
 import type { Task } from './records';
+import { sameValue } from './same-value';
 
 export interface DueOptions {
   dueTime?: string;
@@ -92,12 +93,6 @@ export function reorderTasks(tasks: Task[], fromId: string, toId: string): Task[
   return sorted.map((t, i) => ({ ...t, order: i + 1 }));
 }
 
-/** Same fields and values, whatever the key order. */
-function sameTask(a: Task, b: Task): boolean {
-  const keys = Object.keys(a);
-  if (keys.length !== Object.keys(b).length) return false;
-  return keys.every((k) => JSON.stringify(a[k as keyof Task]) === JSON.stringify(b[k as keyof Task]));
-}
 
 /**
  * The list after the quick window changed the file, merged three ways
@@ -117,7 +112,7 @@ export function mergeFromDisk(answer: unknown, current: Task[], base: readonly T
   const changedHere = (id: string) => {
     const was = before.get(id);
     const now = mine.get(id);
-    return was !== undefined && (now === undefined || !sameTask(was, now));
+    return was !== undefined && (now === undefined || !sameValue(was, now));
   };
   const merged: Task[] = [];
   const taken = new Set<string>();

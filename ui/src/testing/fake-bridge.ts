@@ -139,7 +139,7 @@ function checkArgs(name: string, specs: ArgSpec[], args: Record<string, unknown>
   return null;
 }
 
-/** The back end's refusal of a save whose `expected` is not what the file holds (the same text as the real one). */
+/** The back end's refusal of a save whose `expectedHash` does not name what the file holds (the same text as the real one). */
 const CHANGED_ON_DISK = 'ファイルがほかで変更されていたため、保存しませんでした。';
 
 /** A JSON value with its object keys sorted: equal values, equal texts. */
@@ -150,11 +150,34 @@ function canonical(value: unknown): string {
   return JSON.stringify(value) ?? 'null';
 }
 
-/** Throws the refusal unless `expected` was left out or equals what is stored. */
-function requireUnchanged(args: Record<string, unknown>, stored: unknown) {
-  if (args.expected !== undefined && args.expected !== null && canonical(args.expected) !== canonical(stored))
-    throw CHANGED_ON_DISK;
+/** The hash of empty content, as the back end names no file (SHA-256 of nothing). */
+const EMPTY_HASH = 'e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855';
+
+/**
+ * The fake's stand-in for the SHA-256 of a file's bytes: empty content gets
+ * the real empty hash, anything else a 64-bit FNV-1a of the text. The store
+ * treats hashes as opaque, so only equality matters.
+ */
+function contentHash(text: string): string {
+  if (text === '') return EMPTY_HASH;
+  let h = 0xcbf29ce484222325n;
+  for (let i = 0; i < text.length; i++) h = ((h ^ BigInt(text.charCodeAt(i))) * 0x100000001b3n) & 0xffffffffffffffffn;
+  return h.toString(16).padStart(16, '0');
 }
+
+/** A stored document's hash: of its YAML as the fake stands it in, or of nothing when there is no file. */
+const documentHash = (value: unknown) => (value === undefined ? EMPTY_HASH : contentHash(canonical(value)));
+
+/** Throws the refusal unless `expectedHash` was left out or names what is stored. */
+function requireUnchanged(args: Record<string, unknown>, storedHash: string) {
+  if (args.expectedHash === undefined || args.expectedHash === null) return;
+  const noFile = storedHash === EMPTY_HASH && args.expectedHash === 'absent';
+  if (args.expectedHash !== storedHash && !noFile) throw CHANGED_ON_DISK;
+}
+
+/** A load's answer: the value, or {value, hash} when asked `withHash`. */
+const loaded = (a: Record<string, unknown>, stored: unknown, whenMissing: unknown) =>
+  a.withHash === true ? { value: stored ?? whenMissing, hash: documentHash(stored) } : (stored ?? whenMissing);
 
 /** What crossing the channel does to a value: a JSON round trip. */
 function wire<T>(value: T): T {
@@ -218,30 +241,37 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     for (const handler of [...(listeners.get(event) ?? [])]) handler(wire(payload));
   };
 
+  // A page file's hash: of its text, of its other bytes when it is not UTF-8, of nothing when it is not there.
+  const pageHash = (id: number) =>
+    docs.notUtf8.has(id) ? contentHash(`\u0000not-utf8:${docs.notUtf8.get(id)}`) : contentHash(docs.boards.get(id) ?? '');
+
   const commands: Record<string, [ArgSpec[], Handler]> = {
     load_boards: [[], () => {
       const ids = [...new Set([...docs.boards.keys(), ...docs.notUtf8.keys()])].sort((a, b) => a - b);
       const pages = ids.map((id) => {
-        if (!docs.notUtf8.has(id)) return { id, content: docs.boards.get(id), ...docs.pageCopies.get(id) };
+        const hash = pageHash(id);
+        if (!docs.notUtf8.has(id)) return { id, content: docs.boards.get(id), hash, ...docs.pageCopies.get(id) };
         const shiftJis = docs.notUtf8.get(id);
-        return shiftJis === null ? { id, content: '', notUtf8: true } : { id, content: '', notUtf8: true, shiftJis };
+        return shiftJis === null ? { id, content: '', hash, notUtf8: true } : { id, content: '', hash, notUtf8: true, shiftJis };
       });
-      return pages.length ? pages : [{ id: 1, content: '' }];
+      return pages.length ? pages : [{ id: 1, content: '', hash: EMPTY_HASH }];
     }],
-    convert_page_encoding: [[['id', 'id']], (a) => {
+    convert_page_encoding: [[['id', 'id'], ['withHash', 'any', true]], (a) => {
       const id = a.id as number;
-      if (!docs.notUtf8.has(id)) return docs.boards.get(id) ?? missingPhoto();
+      const answer = (text: string) => (a.withHash === true ? { text, hash: contentHash(text) } : text);
+      if (!docs.notUtf8.has(id)) return answer(docs.boards.get(id) ?? missingPhoto());
       const text = docs.notUtf8.get(id);
       if (text === null || text === undefined) throw 'Shift_JIS として読めないため変換できません';
       docs.convertedOriginals.push(text);
       docs.notUtf8.delete(id);
       docs.boards.set(id, text);
-      return text;
+      return answer(text);
     }],
-    save_board: [[['id', 'id'], ['content', 'string'], ['expected', 'string', true]], (a) => {
-      requireUnchanged(a, docs.boards.get(a.id as number) ?? '');
+    save_board: [[['id', 'id'], ['content', 'string'], ['expectedHash', 'string', true]], (a) => {
+      requireUnchanged(a, pageHash(a.id as number));
       docs.notUtf8.delete(a.id as number);
       docs.boards.set(a.id as number, a.content as string);
+      return contentHash(a.content as string);
     }],
     delete_board: [[['id', 'id']], (a) => void docs.boards.delete(a.id as number)],
     trash_board: [[['id', 'id']], (a) => {
@@ -264,25 +294,29 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     }],
     load_recovery: [[], () => [...docs.recovery].map(([file, r]) => ({ file, ...r }))],
     discard_recovery: [[['file', 'string']], (a) => void docs.recovery.delete(a.file as string)],
-    load_tasks: [[], () => docs.tasks ?? []],
-    save_tasks: [[['tasks', 'any'], ['expected', 'any', true]], (a) => {
-      requireUnchanged(a, docs.tasks ?? []);
+    load_tasks: [[['withHash', 'any', true]], (a) => loaded(a, docs.tasks, [])],
+    save_tasks: [[['tasks', 'any'], ['expectedHash', 'string', true]], (a) => {
+      requireUnchanged(a, documentHash(docs.tasks));
       docs.tasks = a.tasks;
+      return documentHash(docs.tasks);
     }],
-    load_config: [[], () => docs.config ?? {}],
-    save_config: [[['config', 'any'], ['expected', 'any', true]], (a) => {
-      requireUnchanged(a, docs.config ?? {});
+    load_config: [[['withHash', 'any', true]], (a) => loaded(a, docs.config, {})],
+    save_config: [[['config', 'any'], ['expectedHash', 'string', true]], (a) => {
+      requireUnchanged(a, documentHash(docs.config));
       docs.config = a.config;
+      return documentHash(docs.config);
     }],
-    load_memo_index: [[], () => docs.memoIndex ?? null],
-    save_memo_index: [[['index', 'any'], ['expected', 'any', true]], (a) => {
-      requireUnchanged(a, docs.memoIndex ?? null);
+    load_memo_index: [[['withHash', 'any', true]], (a) => loaded(a, docs.memoIndex, null)],
+    save_memo_index: [[['index', 'any'], ['expectedHash', 'string', true]], (a) => {
+      requireUnchanged(a, documentHash(docs.memoIndex));
       docs.memoIndex = a.index;
+      return documentHash(docs.memoIndex);
     }],
-    load_ai_sessions: [[], () => docs.aiSessions ?? []],
-    save_ai_sessions: [[['sessions', 'any'], ['expected', 'any', true]], (a) => {
-      requireUnchanged(a, docs.aiSessions ?? []);
+    load_ai_sessions: [[['withHash', 'any', true]], (a) => loaded(a, docs.aiSessions, [])],
+    save_ai_sessions: [[['sessions', 'any'], ['expectedHash', 'string', true]], (a) => {
+      requireUnchanged(a, documentHash(docs.aiSessions));
       docs.aiSessions = a.sessions;
+      return documentHash(docs.aiSessions);
     }],
     get_data_dir: [[], () => dataDir],
     list_photos: [[['memoId', 'id']], (a) => [...photosOf(a.memoId as number).keys()].sort()],
