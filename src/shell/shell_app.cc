@@ -248,7 +248,9 @@ private:
             AppWindow* main = windows_.find("main");
             return main ? main->gtkWindow() : nullptr;
         });
-        downloads_->attach(browser::webPageContext());
+        // Not the context itself: made now, it would start its network process
+        // with the program, long before any page is opened.
+        browser::whenWebPageContextMade([this](WebKitWebContext* context) { downloads_->attach(context); });
     }
 
     void activate() {
