@@ -6,15 +6,19 @@
 Starts the program (under WebKitWebDriver, in a private Xvfb and session bus,
 a fresh home each time), lets it settle, then reads from the main document:
 the navigation timing, the resource timings (scripts, style sheets, fonts),
-the paint timings and the document's own start-up marks (tessarindo:*), and
-the process's start time from /proc. Prints, as the median over the runs,
+the paint timings and the document's own start-up marks (tessarindo:*), the
+process's start time from /proc, and when the main window first showed more
+than one colour on the X server (as startup_bench.py sees a first paint). Prints, as the median over the runs,
 each moment in ms after the program's exec, and the document's JS heap.
 Figures only; nothing is asserted.
 """
 import argparse
 import os
+import shutil
 import statistics
+import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -47,16 +51,36 @@ def process_start_epoch_ms(pid):
     return (btime + ticks / os.sysconf("SC_CLK_TCK")) * 1000
 
 
-def one(program_path):
+def build_xwatch(work):
+    path = os.path.join(work, "xwatch")
+    subprocess.run(["gcc", "-O2", "-o", path, os.path.join(HERE, "xwatch.c"), "-lX11", "-lXtst", "-lXdamage"],
+                   check=True)
+    return path
+
+
+def one(program_path, xwatch):
     os.environ["TESSARINDO_BIN"] = program_path
     from program import Program
-    with Program(config={"autoCollapse": False}) as p:
+
+    class Watched(Program):
+        """Watches for the main window's first paint from before the start."""
+
+        def _new_session(self):
+            self.watch = subprocess.Popen([xwatch, "paint", "main"], env=self.env, stdout=subprocess.PIPE,
+                                          text=True)
+            assert self.watch.stdout.readline().strip() == "ready"
+            super()._new_session()
+
+    with Watched(config={"autoCollapse": False}) as p:
         p.find(".frame-content", timeout=60)
         time.sleep(2)
         t = p.script(READ)
         exec_ms = process_start_epoch_ms(p.pid)
+        painted = p.watch.communicate(timeout=30)[0].split()
     base = t["origin"] - exec_ms  # navigation start, ms after exec
     moments = {"navigation start": 0.0}
+    wall = time.time() - time.monotonic()
+    moments["X server: main window painted"] = (float(painted[1]) + wall) * 1000 - t["origin"]
     for key, value in t["nav"].items():
         if value:
             moments[f"nav {key}"] = value
@@ -79,7 +103,12 @@ def main():
     parser.add_argument("--program", default=os.path.join(ROOT, "build", "src", "shell", "tessarindo"))
     parser.add_argument("--runs", type=int, default=3)
     options = parser.parse_args()
-    runs = [one(os.path.abspath(options.program)) for _ in range(options.runs)]
+    work = tempfile.mkdtemp(prefix="ts-split-")
+    try:
+        xwatch = build_xwatch(work)
+        runs = [one(os.path.abspath(options.program), xwatch) for _ in range(options.runs)]
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
     keys = sorted({k for r, _, _ in runs for k in r}, key=lambda k: statistics.median(r[k] for r, _, _ in runs if k in r))
     print(f"{'moment':44s} ms after exec (median of {len(runs)})")
     for k in keys:
