@@ -3,6 +3,7 @@
 // alert and the lock panel or the mode sections with the pen tray.
 import { useEffect, useLayoutEffect, useMemo, useRef } from 'preact/hooks';
 import { outerSize, scaleFactor, setWindowOpacity, setWindowSize } from '../bridge/shell';
+import { loadSearchCard, SearchCard } from '../search/search-host';
 import { wireSearchKey } from '../search/search-key';
 import { appStore, useApp } from '../store/app';
 import type { Mode } from '../store/records';
@@ -12,7 +13,6 @@ import { wireDocument } from './document-wiring';
 import { wireFrame } from './frame-wiring';
 import { Launcher } from './launcher';
 import { LockPanel } from './lock-panel';
-import { deferred } from './deferred';
 import { loadModeViews, ModeSurface, useModeViewReady } from './mode-surface';
 import { PenTray } from './pen-tray';
 import { markStartup } from './startup-marks';
@@ -23,9 +23,6 @@ import './frame.css';
 
 /** Where the keyboard focus goes when the part that held it was swapped away. */
 const FOCUS_AFTER_SWAP = ['.compact-launcher', '.lock-show', '.pen-tray .is-active'];
-
-/** The search card's code: wanted only once the modes show. */
-const SearchCard = deferred(() => import('../search/search-card').then((m) => m.SearchCard));
 
 const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
 const reducedMotion = () => matchMedia('(prefers-reduced-motion: reduce)').matches;
@@ -60,7 +57,7 @@ function Content({ frame, mode, locked }: { frame: CollapseController; mode: Mod
         <>
           <ModeSurface mode={mode} />
           <PenTray mode={mode} onSelect={appStore.setMode} />
-          <SearchCard.View />
+          <SearchCard />
         </>
       )}
     </div>
@@ -105,7 +102,7 @@ export function MainFrame() {
   // Runs after the first paint: the code the start-up screen does not need
   // is fetched now, while the store loads, the views first.
   useEffect(() => {
-    void loadModeViews(appStore.get().mode).then(() => Promise.all([SearchCard.load(), loadSettingsPanel()]));
+    void loadModeViews(appStore.get().mode).then(() => Promise.all([loadSearchCard(), loadSettingsPanel()]));
   }, []);
 
   useEffect(() => {

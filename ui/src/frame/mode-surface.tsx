@@ -1,7 +1,7 @@
 // The three mode sections, all mounted; only the current one shows and takes input.
 // Each view's code is a chunk of its own: the frame paints without them, and
 // the current mode's view is the one the content waits for.
-import { useEffect, useState } from 'preact/hooks';
+import { useRef, useState } from 'preact/hooks';
 import type { Mode } from '../store/records';
 import { deferred, type Deferred } from './deferred';
 import { ViewBoundary } from './view-boundary';
@@ -24,24 +24,18 @@ export function loadModeViews(first: Mode): Promise<unknown> {
   return Promise.all([current, ...SECTIONS.map(([mode]) => VIEWS[mode].load())]);
 }
 
-/** Whether the view of `mode` has its code, fetching it when not; once true,
- *  stays true (a later mode shows its view as soon as it arrives). */
+/** Whether the view of `mode` has its code (or failed to get it: its
+ *  section then says so), fetching it when not; once true, stays true (a
+ *  later mode shows its view as soon as it arrives). */
 export function useModeViewReady(mode: Mode | null): boolean {
-  const [ready, setReady] = useState(false);
-  useEffect(() => {
-    if (ready || mode === null) return;
-    if (VIEWS[mode].ready()) {
-      setReady(true);
-      return;
-    }
-    let current = true;
-    // A failed fetch shows too: the section's boundary tells what went wrong.
-    void VIEWS[mode].load().finally(() => current && setReady(true));
-    return () => {
-      current = false;
-    };
-  }, [mode, ready]);
-  return ready || (mode !== null && VIEWS[mode].ready());
+  const [, arrived] = useState(0);
+  const ready = useRef(false);
+  if (!ready.current && mode !== null) {
+    if (VIEWS[mode].settled()) ready.current = true;
+    // Asked for while rendering: an effect would wait for the next frame.
+    else void VIEWS[mode].load().then(() => arrived((n) => n + 1));
+  }
+  return ready.current;
 }
 
 export function ModeSurface({ mode }: { mode: Mode }) {
