@@ -4,6 +4,7 @@ floor of its stack: a bare WebKitGTK window loading a static page (built
 here, from floor.c and a generated page).
 
     bench/shell/startup_bench.py [--program build/src/shell/tessarindo] [--runs 7]
+                                 [--baseline OTHER_BUILD_OF_THE_PROGRAM]
 
 Everything runs under a private Xvfb; each start gets a fresh home folder
 and session bus. Prints, each as the median over the runs:
@@ -12,10 +13,12 @@ and session bus. Prints, each as the median over the runs:
   - PSS of the process and all its descendants (the web processes), 4 s after
     that first paint,
   - quick hotkey → quick window mapped (XTest key press → MapNotify),
-and the ratio of the program's figure to the floor's. The program's views
-render without GPU compositing; a floor rendered the same way is measured
-too, for comparison, and the like-for-like floor: two web views, the second
-hidden as the quick window is, both rendered without GPU compositing.
+and the ratio of the program's figures to the like-for-like floor: two web
+views, the second hidden as the quick window is, both rendered without GPU
+compositing, as the program's views are. That ratio is the headline; the
+other floors (one view with GPU compositing, one view without) are printed
+for comparison. With --baseline, another build of the program is started in
+the same alternation, so a before/after pair comes from one run.
 """
 import argparse
 import os
@@ -168,6 +171,7 @@ def main():
     parser.add_argument("--program", default=os.path.join(ROOT, "build", "src", "shell", "tessarindo"))
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--presses", type=int, default=5, help="hotkey presses per run")
+    parser.add_argument("--baseline", help="another build of the program, measured alongside")
     options = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="ts-bench-")
@@ -179,8 +183,11 @@ def main():
         # Starts alternate, so a busy machine weighs on both sides alike. The
         # floor is one window; its hotkey figure comes from a variant that
         # also keeps a hidden second window.
-        results = {"floor": [], "floor+hotkey": [], "tessarindo": [], "floor software": [], "like-for-like": []}
+        results = {"floor": [], "floor+hotkey": [], "tessarindo": [], "floor software": [], "like-for-like": [],
+                   "baseline": []}
         for _ in range(options.runs):
+            if options.baseline:
+                results["baseline"].append(one_start([options.baseline], display, work, xwatch, options.presses))
             results["floor"].append(one_start([floor_bin, page], display, work, xwatch, 0))
             results["floor software"].append(one_start([floor_bin, page, "--software"], display, work, xwatch, 0))
             results["tessarindo"].append(one_start([options.program], display, work, xwatch, options.presses))
@@ -192,15 +199,19 @@ def main():
         floor_hotkey = report("floor+hotkey", results["floor+hotkey"])
         software = report("floor software", results["floor software"])
         like = report("like-for-like", results["like-for-like"])
+        baseline = report("baseline", results["baseline"]) if options.baseline else None
         program = report("tessarindo", results["tessarindo"])
-        print(f"ratio          first paint {program['paint'] / floor['paint']:.3f} × floor   "
-              f"PSS {program['pss'] / floor['pss']:.3f} × floor   "
-              f"hotkey {program['hotkey'] / floor_hotkey['hotkey']:.3f} × floor")
-        print(f"(same rendering as the program: first paint {program['paint'] / software['paint']:.3f} × and "
-              f"PSS {program['pss'] / software['pss']:.3f} × the software-rendered floor)")
-        print(f"like-for-like  first paint {program['paint'] / like['paint']:.3f} × and "
-              f"PSS {program['pss'] / like['pss']:.3f} × the two-view software-rendered floor")
-        print("targets        first paint and PSS ≤ 1.15 × floor (≤ 1.10 × like-for-like); hotkey → mapped < 30 ms")
+        if baseline:
+            print(f"baseline ratio first paint {baseline['paint'] / like['paint']:.3f} × and "
+                  f"PSS {baseline['pss'] / like['pss']:.3f} × the like-for-like floor")
+        print(f"ratio          first paint {program['paint'] / like['paint']:.3f} × and "
+              f"PSS {program['pss'] / like['pss']:.3f} × the like-for-like floor (two views, the second hidden, "
+              f"software rendering)   hotkey {program['hotkey'] / floor_hotkey['hotkey']:.3f} × floor")
+        print(f"(other floors: first paint {program['paint'] / floor['paint']:.3f} × and PSS "
+              f"{program['pss'] / floor['pss']:.3f} × one view with GPU compositing; first paint "
+              f"{program['paint'] / software['paint']:.3f} × and PSS {program['pss'] / software['pss']:.3f} × "
+              f"one view without)")
+        print("targets        first paint and PSS ≤ 1.10 × the like-for-like floor; hotkey → mapped < 30 ms")
     finally:
         xvfb.terminate()
         xvfb.wait()

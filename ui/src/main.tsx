@@ -9,9 +9,13 @@ import './styles/tokens.css';
 import './styles/global.css';
 import { render } from 'preact';
 import { windowLabel } from './bridge/bridge';
+import { reportPainted } from './bridge/shell';
 import { wireFieldUndo } from './frame/field-undo';
 import { wireSpokenNotices } from './frame/spoken-notices';
 import { wireDocumentTabRing } from './frame/document-tab-ring';
+import { markStartup } from './frame/startup-marks';
+
+markStartup('entry');
 
 // Both documents: every text field answers Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y,
 // every notice is said by the screen reader, and Tab stays in the document
@@ -24,5 +28,11 @@ const root = document.getElementById('root')!;
 if (windowLabel() === 'quick') {
   void import('./quick/quick-view').then(({ QuickView }) => render(<QuickView />, root));
 } else {
-  void import('./frame/main-frame').then(({ MainFrame }) => render(<MainFrame />, root));
+  void import('./frame/main-frame').then(({ MainFrame }) => {
+    markStartup('view-code');
+    render(<MainFrame />, root);
+    markStartup('first-render');
+    // The frame after this one is on screen by the time the timer runs.
+    requestAnimationFrame(() => setTimeout(() => void reportPainted().catch(() => {})));
+  });
 }

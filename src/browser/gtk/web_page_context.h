@@ -6,10 +6,17 @@
 #pragma once
 #include <webkit2/webkit2.h>
 
+#include <functional>
+
 namespace ts::browser {
 
 // Created on first use and kept for the program's life. UI thread only.
 WebKitWebContext* webPageContext();
+
+// Runs `made` with the context once it exists: at once when it does, else
+// when first use creates it. Asking creates nothing: the context's network
+// process (tens of MiB) starts only when a web page is first wanted.
+void whenWebPageContextMade(std::function<void(WebKitWebContext*)> made);
 
 // A web view for internet pages: the shell's default settings.
 WebKitWebView* newWebPageView();

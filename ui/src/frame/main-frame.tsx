@@ -3,7 +3,7 @@
 // alert and the lock panel or the mode sections with the pen tray.
 import { useEffect, useLayoutEffect, useMemo, useRef } from 'preact/hooks';
 import { outerSize, scaleFactor, setWindowOpacity, setWindowSize } from '../bridge/shell';
-import { SearchCard } from '../search/search-card';
+import { loadSearchCard, SearchCard } from '../search/search-host';
 import { wireSearchKey } from '../search/search-key';
 import { appStore, useApp } from '../store/app';
 import type { Mode } from '../store/records';
@@ -13,11 +13,12 @@ import { wireDocument } from './document-wiring';
 import { wireFrame } from './frame-wiring';
 import { Launcher } from './launcher';
 import { LockPanel } from './lock-panel';
-import { ModeSurface } from './mode-surface';
+import { loadModeViews, ModeSurface, useModeViewReady } from './mode-surface';
 import { PenTray } from './pen-tray';
+import { markStartup } from './startup-marks';
 import { StartupScreen } from './startup-screen';
 import { StorageAlert } from './storage-alert';
-import { TitleBar } from './title-bar';
+import { loadSettingsPanel, TitleBar } from './title-bar';
 import './frame.css';
 
 /** Where the keyboard focus goes when the part that held it was swapped away. */
@@ -71,6 +72,10 @@ export function MainFrame() {
   const keyboardFocus = useRef(false);
   const loaded = useApp((s) => s.loaded);
   const mode = useApp((s) => s.mode);
+  // The content shows once the store has loaded and the current mode's view
+  // has its code; until then the start-up screen stays.
+  const viewReady = useModeViewReady(loaded ? mode : null);
+  const showing = loaded && viewReady;
   const opacity = useApp((s) => s.config.opacity);
   const { collapsed, privacyLocked, motion } = useSelector(frame.state, (s) => s);
   // Opened with the pointer, the focus stays out of the panel, so that the
@@ -89,6 +94,16 @@ export function MainFrame() {
     const value = Number(opacity);
     if (Number.isFinite(value)) void setWindowOpacity(Math.min(100, Math.max(0, value)) / 100).catch(() => {});
   }, [opacity]);
+
+  useEffect(() => {
+    if (showing) markStartup('content-rendered');
+  }, [showing]);
+
+  // Runs after the first paint: the code the start-up screen does not need
+  // is fetched now, while the store loads, the views first.
+  useEffect(() => {
+    void loadModeViews(appStore.get().mode).then(() => Promise.all([loadSearchCard(), loadSettingsPanel()]));
+  }, []);
 
   useEffect(() => {
     const unwireFrame = wireFrame(appStore, frame);
@@ -136,7 +151,7 @@ export function MainFrame() {
         if (!root.current?.contains(e.relatedTarget as Node | null)) frame.focusLeft();
       }}
     >
-      {!loaded ? (
+      {!showing ? (
         <StartupScreen />
       ) : collapsed ? (
         <Launcher mode={mode} onExpand={expand} />

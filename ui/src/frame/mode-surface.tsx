@@ -1,22 +1,49 @@
 // The three mode sections, all mounted; only the current one shows and takes input.
-import type { ComponentType } from 'preact';
+// Each view's code is a chunk of its own: the frame paints without them, and
+// the current mode's view is the one the content waits for.
+import { useRef, useState } from 'preact/hooks';
 import type { Mode } from '../store/records';
-import { AiView } from '../ai/ai-view';
-import { BoardView } from '../board/board-view';
-import { TasksView } from '../tasks/tasks-view';
+import { deferred, type Deferred } from './deferred';
 import { ViewBoundary } from './view-boundary';
 
-const SECTIONS: ReadonlyArray<[Mode, string, ComponentType]> = [
-  ['board', 'board-section', BoardView],
-  ['tasks', 'tasks-section', TasksView],
-  ['ai', 'ai-section', AiView],
+const VIEWS: Record<Mode, Deferred<object>> = {
+  board: deferred(() => import('../board/board-view').then((m) => m.BoardView)),
+  tasks: deferred(() => import('../tasks/tasks-view').then((m) => m.TasksView)),
+  ai: deferred(() => import('../ai/ai-view').then((m) => m.AiView)),
+};
+
+const SECTIONS: ReadonlyArray<[Mode, string]> = [
+  ['board', 'board-section'],
+  ['tasks', 'tasks-section'],
+  ['ai', 'ai-section'],
 ];
+
+/** Starts fetching every mode view's code, `first` before the others. */
+export function loadModeViews(first: Mode): Promise<unknown> {
+  const current = VIEWS[first].load();
+  return Promise.all([current, ...SECTIONS.map(([mode]) => VIEWS[mode].load())]);
+}
+
+/** Whether the view of `mode` has its code (or failed to get it: its
+ *  section then says so), fetching it when not; once true, stays true (a
+ *  later mode shows its view as soon as it arrives). */
+export function useModeViewReady(mode: Mode | null): boolean {
+  const [, arrived] = useState(0);
+  const ready = useRef(false);
+  if (!ready.current && mode !== null) {
+    if (VIEWS[mode].settled()) ready.current = true;
+    // Asked for while rendering: an effect would wait for the next frame.
+    else void VIEWS[mode].load().then(() => arrived((n) => n + 1));
+  }
+  return ready.current;
+}
 
 export function ModeSurface({ mode }: { mode: Mode }) {
   return (
     <main class="surface">
-      {SECTIONS.map(([section, className, View]) => {
+      {SECTIONS.map(([section, className]) => {
         const active = section === mode;
+        const { View } = VIEWS[section];
         return (
           <section
             key={section}

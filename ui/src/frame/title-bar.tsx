@@ -5,8 +5,13 @@ import type { ComponentChildren, Ref } from 'preact';
 import { useEffect, useId, useRef, useState } from 'preact/hooks';
 import { raiseOverlay } from '../page-events';
 import { appStore, useApp } from '../store/app';
-import { SettingsPanel } from '../settings/settings-panel';
+import { deferred } from './deferred';
 import { CollapseIcon, GearIcon, KeepExpandedIcon, LockIcon, PinIcon } from './icons';
+
+/** The settings card's code, a chunk of its own: the first paint does without it. */
+const SettingsPanel = deferred(() => import('../settings/settings-panel').then((m) => m.SettingsPanel));
+
+export const loadSettingsPanel = SettingsPanel.load;
 
 export interface TitleBarProps {
   locked: boolean;
@@ -118,7 +123,7 @@ export function TitleBar({ locked, onToggleLock, onCollapse }: TitleBarProps) {
       <TitleButton tooltip="パネルを閉じる" label="パネルを閉じる" onClick={onCollapse}>
         <CollapseIcon />
       </TitleButton>
-      <SettingsPanel open={settingsOpen} onClose={() => setSettingsOpen(false)} toggle={gear} />
+      <SettingsPanel.View open={settingsOpen} onClose={() => setSettingsOpen(false)} toggle={gear} />
     </header>
   );
 }

@@ -5,12 +5,10 @@
 // never touches another view.
 import { Fragment, type ComponentChildren } from 'preact';
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { raiseOverlay } from '../page-events';
 import { appStore, useApp } from '../store/app';
-import { useSelector } from '../store/use-store';
 import type { Marked, PageHit, SearchResults, TaskHit } from './search-index';
 import { createSearchIndex } from './search-index';
-import { closeSearch, hostSearch, searchCard } from './search-opener';
+import { closeSearch } from './search-opener';
 import './search.css';
 
 // Kept between openings: a page is folded again only when it changed.
@@ -96,7 +94,8 @@ const TaskResult = ({ hit }: { hit: TaskHit }) => (
   />
 );
 
-function SearchPanel({ asked }: { asked: number }) {
+/** The open card; its code is fetched apart (see search-host.tsx). */
+export function SearchPanel({ asked }: { asked: number }) {
   const memos = useApp((s) => s.memos);
   const folders = useApp((s) => s.folders);
   const tasks = useApp((s) => s.tasks);
@@ -242,16 +241,4 @@ function SearchPanel({ asked }: { asked: number }) {
       </section>
     </div>
   );
-}
-
-/** Shows the card while it is open; the frame mounts this with the mode sections. */
-export function SearchCard() {
-  const { open, asked } = useSelector(searchCard, (s) => s);
-  useEffect(hostSearch, []);
-  useEffect(() => {
-    if (!open) return;
-    raiseOverlay('search', true);
-    return () => raiseOverlay('search', false);
-  }, [open]);
-  return open ? <SearchPanel asked={asked} /> : null;
 }

@@ -388,6 +388,7 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     'folder:open_data': [[], () => void state.foldersOpened++],
     'app:quit_ready': [[], () => void state.quitReady++],
     'tray:shown': [[], () => options.trayShown ?? true],
+    'window:painted': [[], () => null],
     'app:quit': [[], () => void state.quitRequested++],
   };
 
