@@ -1,0 +1,95 @@
+"""Japanese typed through a real input method (IBus with Mozc) into the real
+program: romaji as key presses on the X server, Space to convert, Return to
+commit, and what reached the editor, the fields and the files read back.
+
+One program serves the whole class; each editor test works on its own page.
+"""
+import unittest
+
+from input_method import InputMethodProgram
+
+PAGES = {1: "", 2: "", 3: "", 4: "", 5: "二ページ目"}
+
+
+def index_yaml():
+    memos = "".join(f"  - id: {i}\n    name: ページ{i}\n    folderId: 1\n    order: {i}\n" for i in PAGES)
+    return f"folders:\n  - id: 1\n    name: メモ\nmemos:\n{memos}activeMemoId: 1\nactiveFolderId: 1\n"
+
+
+class InputMethod(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        files = {f"boards/board-{i}.md": text for i, text in PAGES.items()}
+        files["boards/index.yaml"] = index_yaml()
+        cls.p = InputMethodProgram(config={"autoCollapse": False}, files=files).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.p.close()
+
+    def setUp(self):
+        p = self.p
+        p.switch("main")
+        p.find(".title-bar", timeout=60)
+        p.xdotool("windowfocus", "--sync", p.window_id("main"))
+
+    # Helpers -----------------------------------------------------------------
+
+    def open_page(self, memo_id):
+        p = self.p
+        p.click(f".board-page[title='ページ{memo_id}']")
+        p.wait(lambda: p.editor() == PAGES[memo_id], what=f"page {memo_id} shown")
+        p.find(".board-section .cm-content").click()
+        p.wait(lambda: p.script("return document.activeElement.matches('.cm-content')"), what="the editor focused")
+
+    def compose(self, romaji, shown):
+        """Types `romaji` and waits until the editor composes `shown`."""
+        p = self.p
+        p.romaji(romaji)
+        p.wait(lambda: p.editor("return view.composing") and shown in p.editor(), what=f"{shown!r} composing")
+
+    def convert(self, word):
+        p = self.p
+        p.xdotool("key", "space")
+        p.wait(lambda: word in p.editor(), what=f"{word!r} as the candidate")
+
+    def commit_and_settle(self, expected, page):
+        """Waits until the composition has ended, the editor holds `expected`
+        and the page file says the same."""
+        p = self.p
+        p.wait(lambda: not p.editor("return view.composing") and p.editor() == expected,
+               what=f"the editor holding {expected!r} (it holds {p.editor()!r})")
+        p.wait(lambda: p.read(f"boards/board-{page}.md") == expected, what=f"{expected!r} saved")
+
+    # Tests -------------------------------------------------------------------
+
+    def test_return_right_after_a_commit_breaks_one_line(self):
+        p = self.p
+        for page, pause in [(1, "0.02"), (2, "0.15")]:
+            with self.subTest(pause=pause):
+                self.open_page(page)
+                self.compose("nihongo", "にほんご")
+                self.convert("日本語")
+                p.xdotool("key", "Return", "sleep", pause, "key", "Return")
+                # A word committed after the line break shows where the caret was.
+                self.compose("ka", "か")
+                p.xdotool("key", "Return")
+                self.commit_and_settle("日本語\nか", page)
+
+    def test_one_undo_takes_back_a_converted_word(self):
+        p = self.p
+        self.open_page(3)
+        self.compose("nihongo", "にほんご")
+        self.convert("日本語")
+        p.xdotool("key", "Return")
+        self.compose("ka", "か")
+        p.xdotool("key", "Return")
+        self.commit_and_settle("日本語か", 3)
+        p.xdotool("key", "ctrl+z")
+        p.wait(lambda: p.editor() == "日本語", what="the last word undone")
+        p.xdotool("key", "ctrl+z")
+        p.wait(lambda: p.editor() == "", what="the converted word undone")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
