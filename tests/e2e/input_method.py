@@ -4,9 +4,9 @@ as Debian ships them, inside the test's own session bus, X display and HOME.
     from input_method import InputMethodProgram
     with InputMethodProgram(files=...) as p:          # a Program
         p.xdotool("windowfocus", "--sync", p.window_id("main"))
-        p.romaji("nihongo")                           # real key presses, one by one
-        p.convert("日本語")                            # Space, waits for the candidate
-        p.commit()                                    # Return
+        p.romaji("nihongo")                           # real key presses: にほんご composing
+        p.xdotool("key", "space")                     # 日本語 as the candidate
+        p.xdotool("key", "Return")                    # committed
 
 Mozc's server refuses to run as root. Run as root (as CI does), the program,
 its driver, the session bus and the input method run as an unprivileged
@@ -88,29 +88,21 @@ class InputMethodProgram(Program):
         super().close()
         # Mozc's server leaves its parent and lives on: end the ones that
         # ran in this test's HOME, and only those.
-        for pid in _processes_with_home(self.home):
+        for pid in _processes_with_home(getattr(self, "home", None)):
             try:
                 os.kill(pid, signal.SIGKILL)
             except ProcessLookupError:
                 pass
 
-    # Typing through the input method -------------------------------------------
-
     def romaji(self, letters, delay_ms=40):
         """Presses each key of `letters` (ASCII) on the X server."""
         self.xdotool("key", "--delay", str(delay_ms), *letters)
 
-    def composing(self):
-        """The text being composed in the focused field's view, per the input method's preedit."""
-        return self.script("return window.__composition || ''")
-
-    def convert(self, word, timeout=20):
-        """Space: waits until the page shows `word` as the chosen candidate."""
-        self.xdotool("key", "space")
-
 
 def _processes_with_home(home):
     found = []
+    if not home:
+        return found
     for name in os.listdir("/proc"):
         if not name.isdigit():
             continue

@@ -37,8 +37,10 @@ class InputMethod(unittest.TestCase):
 
     def open_page(self, memo_id):
         p = self.p
+        p.xdotool("key", "--clearmodifiers", "ctrl+shift+1")
+        p.find(".window.mode-board .board-section.is-active")
         p.click(f".board-page[title='ページ{memo_id}']")
-        p.wait(lambda: p.editor() == PAGES[memo_id], what=f"page {memo_id} shown")
+        p.wait(lambda: p.editor() == (p.read(f"boards/board-{memo_id}.md") or ""), what=f"page {memo_id} shown")
         p.find(".board-section .cm-content").click()
         p.wait(lambda: p.script("return document.activeElement.matches('.cm-content')"), what="the editor focused")
 
@@ -89,6 +91,51 @@ class InputMethod(unittest.TestCase):
         p.wait(lambda: p.editor() == "日本語", what="the last word undone")
         p.xdotool("key", "ctrl+z")
         p.wait(lambda: p.editor() == "", what="the converted word undone")
+
+    def test_a_composition_cut_short_by_a_page_switch_is_kept_once(self):
+        p = self.p
+        self.open_page(4)
+        self.compose("nihongo", "にほんご")
+        p.click(".board-page[title='ページ5']")
+        p.wait(lambda: p.editor() == PAGES[5], what="page 5 shown")
+        # The input method commits the word as the focus leaves; the engine
+        # must not commit it again, nor take the focus back for it.
+        p.wait(lambda: p.read("boards/board-4.md") == "にほんご", what="the cut-short word saved on page 4")
+        self.assertFalse(p.script("return document.activeElement.matches('.cm-content')"))
+        self.open_page(4)
+        p.xdotool("key", "ctrl+End")
+        self.compose("ka", "か")
+        p.xdotool("key", "Return")
+        self.commit_and_settle("にほんごか", 4)
+        self.assertEqual(p.editor("return view.state.selection.ranges.length"), 1)
+        self.assertEqual(p.read("boards/board-5.md"), PAGES[5])
+
+    def test_fields_take_a_converted_word(self):
+        p = self.p
+        fields = [
+            ("task input", "ctrl+shift+2", "main", ".tasks-view .task-input input"),
+            ("search", "ctrl+shift+f", "main", ".search-card .search-input"),
+            ("quick input", "ctrl+shift+n", "quick", ".quick-input"),
+        ]
+        for name, keys, window, css in fields:
+            with self.subTest(field=name):
+                p.switch("main")
+                p.xdotool("key", "--clearmodifiers", keys)
+                p.wait(lambda: p.is_mapped(window), what=f"the {window} window")
+                p.switch(window)
+                p.wait(lambda: p.script("return document.hasFocus() && document.activeElement.matches(arguments[0])",
+                                        css), what=f"the {name} focused")
+                p.script("window.__ended = 0;"
+                         "document.addEventListener('compositionend', () => window.__ended++, true)")
+                value = lambda: p.script("return document.querySelector(arguments[0]).value", css)
+                p.romaji("nihongo")
+                p.wait(lambda: value() == "にほんご", what=f"the romaji composed (the field holds {value()!r})")
+                p.xdotool("key", "space")
+                p.wait(lambda: value() == "日本語", what="the word converted")
+                p.xdotool("key", "Return")
+                p.wait(lambda: p.script("return window.__ended") > 0 and value() == "日本語",
+                       what=f"the word committed in the {name} (it holds {value()!r})")
+                p.xdotool("key", "Escape")
 
 
 if __name__ == "__main__":

@@ -7,6 +7,11 @@
 //   it were that key: a quick Return then goes to the engine's own line
 //   break, which the editor reads back as two. Here that next key runs the
 //   editor's key bindings itself.
+// - A composition ended by the focus leaving (a click on another page) is
+//   committed by the input method and then once more by the engine, into
+//   the editor that no longer has the focus (which takes the focus back):
+//   the page got the word twice. A commit with no composition open is
+//   refused.
 // - Each key of a composition takes the composed text out and puts the new
 //   text in as two changes, so the undo history holds steps that change
 //   nothing in the end. Undo and redo pass over those, so one Ctrl+Z takes
@@ -17,9 +22,10 @@ import { redo, undo } from '@codemirror/commands';
 
 const IME_KEY = 229;
 
-export const keysAfterComposition = ViewPlugin.define((view) => {
+export const compositionAsSent = ViewPlugin.define((view) => {
   let lastKey = 0;
   let endedByKey = false;
+  let open = false;
   const onKey = (e: KeyboardEvent) => {
     const after = endedByKey;
     endedByKey = false;
@@ -30,14 +36,25 @@ export const keysAfterComposition = ViewPlugin.define((view) => {
       e.stopPropagation();
     }
   };
-  const onEnd = () => void (endedByKey = lastKey === IME_KEY);
+  const onStart = () => void (open = true);
+  const onEnd = () => {
+    open = false;
+    endedByKey = lastKey === IME_KEY;
+  };
+  const onInput = (e: InputEvent) => {
+    if (e.inputType === 'insertFromComposition' && !open) e.preventDefault();
+  };
+  const listeners = [
+    ['keydown', onKey],
+    ['compositionstart', onStart],
+    ['compositionend', onEnd],
+    ['beforeinput', onInput],
+  ] as const;
   // Capturing on the outer element: ahead of the library's handlers on the content.
-  view.dom.addEventListener('keydown', onKey, true);
-  view.dom.addEventListener('compositionend', onEnd, true);
+  for (const [type, listener] of listeners) view.dom.addEventListener(type, listener as EventListener, true);
   return {
     destroy() {
-      view.dom.removeEventListener('keydown', onKey, true);
-      view.dom.removeEventListener('compositionend', onEnd, true);
+      for (const [type, listener] of listeners) view.dom.removeEventListener(type, listener as EventListener, true);
     },
   };
 });

@@ -8,7 +8,7 @@ import { Compartment, EditorState, RangeSetBuilder, StateEffect, StateField, typ
 import { Decoration, EditorView, ViewPlugin, keymap, placeholder, type DecorationSet, type ViewUpdate } from '@codemirror/view';
 import { deleteCharBackwardStrict, history, insertNewline, standardKeymap } from '@codemirror/commands';
 import { splitEndings } from '../store/line-endings';
-import { keysAfterComposition, redoShown, undoShown } from './composition';
+import { compositionAsSent, redoShown, undoShown } from './composition';
 import { classifyLine, type LineKind } from './line-kind';
 import { pageEndings } from './page-endings';
 
@@ -120,7 +120,7 @@ const pageExtensions: Extension = [
   pageLabel.of([]),
   composedLast,
   pageHistory,
-  keysAfterComposition,
+  compositionAsSent,
   keys,
   lineKindPlugin,
   foundField,
