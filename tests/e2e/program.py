@@ -234,6 +234,9 @@ class Program:
             "XDG_RUNTIME_DIR": os.path.join(self.root, "run"),
             "NO_AT_BRIDGE": "1",
             "LANG": "C.UTF-8",
+            # GTK's own input method, whatever else is installed (with IBus's
+            # module present GTK would pick IBus, and no IBus runs here).
+            "GTK_IM_MODULE": "gtk-im-context-simple",
         })
         self.env.update(self.extra_env)
         for key in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
@@ -288,12 +291,13 @@ class Program:
         self._procs.append(xvfb)
 
     def _start_bus(self):
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], env=self.env,
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                               preexec_fn=_die_with_parent, **self.as_user())
-        self._procs.append(bus)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
-        bus.stdout.close()
+        if "DBUS_SESSION_BUS_ADDRESS" not in self.env:  # a desktop session brings its own
+            bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], env=self.env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                   preexec_fn=_die_with_parent, **self.as_user())
+            self._procs.append(bus)
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+            bus.stdout.close()
         if self.keyring:
             # A non-empty password creates an unlocked login keyring, no prompt.
             out = subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input="test",
@@ -544,16 +548,17 @@ class Program:
 
 class SharedProgram(unittest.TestCase):
     """One running program for all the tests of a class, started with the
-    class's `config`, `files` and `typed`; each test starts in the main
-    document's frame."""
+    class's `config`, `files` and `typed` (by `program`, Program or a kind of
+    it); each test starts in the main document's frame."""
 
     config = {"autoCollapse": False}
     files = None
     typed = ""
+    program = Program
 
     @classmethod
     def setUpClass(cls):
-        cls.p = Program(config=cls.config, files=cls.files, typed=cls.typed).__enter__()
+        cls.p = cls.program(config=cls.config, files=cls.files, typed=cls.typed).__enter__()
 
     @classmethod
     def tearDownClass(cls):

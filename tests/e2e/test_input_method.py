@@ -7,31 +7,19 @@ One program serves the whole class; each editor test works on its own page.
 import unittest
 
 from input_method import InputMethodProgram
+from program import SharedProgram
+from test_memo_editor import index_yaml
 
 PAGES = {1: "", 2: "", 3: "", 4: "", 5: "二ページ目"}
 
 
-def index_yaml():
-    memos = "".join(f"  - id: {i}\n    name: ページ{i}\n    folderId: 1\n    order: {i}\n" for i in PAGES)
-    return f"folders:\n  - id: 1\n    name: メモ\nmemos:\n{memos}activeMemoId: 1\nactiveFolderId: 1\n"
-
-
-class InputMethod(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        files = {f"boards/board-{i}.md": text for i, text in PAGES.items()}
-        files["boards/index.yaml"] = index_yaml()
-        cls.p = InputMethodProgram(config={"autoCollapse": False}, files=files).__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.p.close()
+class InputMethod(SharedProgram):
+    program = InputMethodProgram
+    files = {**{f"boards/board-{i}.md": text for i, text in PAGES.items()}, "boards/index.yaml": index_yaml(PAGES)}
 
     def setUp(self):
-        p = self.p
-        p.switch("main")
-        p.find(".title-bar", timeout=60)
-        p.xdotool("windowfocus", "--sync", p.window_id("main"))
+        super().setUp()
+        self.p.xdotool("windowfocus", "--sync", self.p.window_id("main"))
 
     # Helpers -----------------------------------------------------------------
 

@@ -10,8 +10,8 @@
 // - A composition ended by the focus leaving (a click on another page) is
 //   committed by the input method and then once more by the engine, into
 //   the editor that no longer has the focus (which takes the focus back):
-//   the page got the word twice. A commit with no composition open is
-//   refused.
+//   the page got the word twice. A commit into the editor while it does
+//   not have the focus is refused.
 // - Each key of a composition takes the composed text out and puts the new
 //   text in as two changes, so the undo history holds steps that change
 //   nothing in the end. Undo and redo pass over those, so one Ctrl+Z takes
@@ -25,7 +25,6 @@ const IME_KEY = 229;
 export const compositionAsSent = ViewPlugin.define((view) => {
   let lastKey = 0;
   let endedByKey = false;
-  let open = false;
   const onKey = (e: KeyboardEvent) => {
     const after = endedByKey;
     endedByKey = false;
@@ -36,17 +35,12 @@ export const compositionAsSent = ViewPlugin.define((view) => {
       e.stopPropagation();
     }
   };
-  const onStart = () => void (open = true);
-  const onEnd = () => {
-    open = false;
-    endedByKey = lastKey === IME_KEY;
-  };
+  const onEnd = () => void (endedByKey = lastKey === IME_KEY);
   const onInput = (e: InputEvent) => {
-    if (e.inputType === 'insertFromComposition' && !open) e.preventDefault();
+    if (e.inputType === 'insertFromComposition' && !view.hasFocus) e.preventDefault();
   };
   const listeners = [
     ['keydown', onKey],
-    ['compositionstart', onStart],
     ['compositionend', onEnd],
     ['beforeinput', onInput],
   ] as const;
