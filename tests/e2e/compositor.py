@@ -84,7 +84,15 @@ class Desktop:
             if time.monotonic() > deadline or self._procs[-1].poll() is not None:
                 raise RuntimeError("GNOME Shell did not start in unsafe mode\n" + self.log_tail())
             time.sleep(0.5)
-        self.eval("Main.overview.hide()")
+        # The shell opens in its overview once started up: leave it for the desktop.
+        while self.eval("Main.layoutManager._startingUp") is not False:
+            if time.monotonic() > deadline:
+                raise RuntimeError("GNOME Shell never finished starting up\n" + self.log_tail())
+            time.sleep(0.3)
+        while self.eval("Main.overview.hide(); Main.overview.visible || Main.overview.animationInProgress"):
+            if time.monotonic() > deadline:
+                raise RuntimeError("GNOME Shell stays in its overview\n" + self.log_tail())
+            time.sleep(0.3)
         # The shell started XWayland; its display and key for X clients.
         self.x_env = {"DISPLAY": self.eval("imports.gi.GLib.getenv('DISPLAY')"),
                       "XAUTHORITY": self.eval("imports.gi.GLib.getenv('XAUTHORITY')")}

@@ -55,23 +55,37 @@ class DesktopSession(unittest.TestCase):
         x, y, w, h = self.frame()
         return mean_colour(self.shot(name), x + w // 2, y + h * 3 // 5)
 
+    def wait_body(self, check, name, what):
+        """Waits until the panel's body colour passes `check`."""
+        seen = []
+
+        def look():
+            seen.append(self.body_colour(name))
+            return check(seen[-1])
+        try:
+            self.p.wait(look, timeout=30, what=what)
+        except AssertionError as error:
+            raise AssertionError(f"{error}\ncolours seen last: {seen[-3:]}") from None
+
     def test_the_desktop_shows_through_the_panel_below_full_opacity(self):
         p = self.p
         p.find(".window .surface")
         p.wait(lambda: self.frame(), what="the main window on the desktop")
-        # The desktop behind is the shell's blue: through the panel, blue outweighs red.
-        red, _, blue = p.wait(lambda: (lambda c: c if c[2] - c[0] >= 25 else False)(self.body_colour("opacity-69.png")),
-                              timeout=30, what="the desktop's blue through the panel at 69 %")
-        with open(p.path("config.yaml"), "w") as f:
+        # The desktop behind is the shell's dark blue: through the light panel,
+        # blue outweighs red, and the panel is still light.
+        self.wait_body(lambda c: c[0] > 100 and c[2] - c[0] >= 25, "opacity-69.png",
+                       "the desktop's blue through the panel at 69 %")
+        with open(p.path("config.yaml.new"), "w") as f:
             f.write('{"autoCollapse": false, "opacity": 100}')
-        p.wait(lambda: (lambda c: abs(c[2] - c[0]) < 12)(self.body_colour("opacity-100.png")), timeout=30,
-               what="an opaque panel at 100 %")
+        os.replace(p.path("config.yaml.new"), p.path("config.yaml"))
+        self.wait_body(lambda c: c[0] > 200 and abs(c[2] - c[0]) < 12, "opacity-100.png", "an opaque panel at 100 %")
 
     def test_the_moved_place_outlives_hide_and_show(self):
         p = self.p
         p.wait(lambda: self.frame(), what="the main window on the desktop")
         p.xdotool("windowmove", p.window_id("main"), "600", "250")
-        moved = p.wait(lambda: (lambda f: f if f[:2] != [125, 127] and abs(f[0] - 600) < 40 else False)(self.frame()),
+        # The shell may keep the frame a little off the asked point (its top bar).
+        moved = p.wait(lambda: (lambda f: f if abs(f[0] - 600) < 40 and abs(f[1] - 250) < 60 else False)(self.frame()),
                        what="the window moved")
         self.shot("moved.png")
         for i in range(2):
