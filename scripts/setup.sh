@@ -25,6 +25,12 @@ packages=(
   # speech-dispatcher (its output captured to a log), and the Japanese locale
   # source the tests build a private locale from
   orca speech-dispatcher speech-dispatcher-espeak-ng locales
+  # the input-method tests: IBus, its GTK 3 module and the Mozc engine (its
+  # server refuses root: the tests run it as an account of their own)
+  ibus ibus-gtk3 ibus-mozc
+  # the desktop-session tests: GNOME Shell run headless on Wayland (with
+  # XWayland), its screenshots read with ImageMagick
+  gnome-shell
   # the file-sync engine the live-files tests sync two data folders with
   syncthing
   # the Windows build of the back end: the cross compiler, Wine to run its

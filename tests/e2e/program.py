@@ -14,13 +14,15 @@ WebDriver protocol is plain JSON over HTTP on 127.0.0.1.
         p.window_geometry("main")                  # (x, y, width, height) on X
 
 Program(config=None, files=None, keyring=True, screen=(1280, 800), automation=True,
-        session_timeout=180, env=None)
+        session_timeout=180, env=None, user=None)
     config   dict (written as JSON, which is YAML) or text for config.yaml
     files    {relative path: text or bytes} under the base folder, e.g.
              "tasks.yaml" or "boards/board-1.md"; written before the start
     The program is found in $TESSARINDO_BIN, the driver in $WEBKIT_DRIVER
     (default /usr/bin/WebKitWebDriver); the CTest helper sets both.
     env      extra environment for the driver and the program (GDK_BACKEND...)
+    user     an account name: the session bus, keyring, driver and program run
+             as that user (the test itself stays root), in folders it owns
     automation=False starts the program without --automation: no session
     can then be had, and entering raises RuntimeError once session_timeout
     seconds have passed.
@@ -65,6 +67,7 @@ import base64
 import ctypes
 import json
 import os
+import pwd
 import re
 import shutil
 import signal
@@ -184,7 +187,7 @@ x.XSync(d, 0)
 
 class Program:
     def __init__(self, config=None, files=None, keyring=True, screen=(1280, 800), automation=True,
-                 session_timeout=180, typed="", env=None):
+                 session_timeout=180, typed="", env=None, user=None):
         self.program = os.environ.get("TESSARINDO_BIN", "")
         self.driver_bin = os.environ.get("WEBKIT_DRIVER", "/usr/bin/WebKitWebDriver")
         if not os.access(self.program, os.X_OK):
@@ -197,6 +200,7 @@ class Program:
         self.session_timeout = session_timeout
         self.typed = typed
         self.extra_env = env or {}
+        self.user = user
         self.pid = None
         self._procs = []
         self._logs = []
@@ -230,6 +234,9 @@ class Program:
             "XDG_RUNTIME_DIR": os.path.join(self.root, "run"),
             "NO_AT_BRIDGE": "1",
             "LANG": "C.UTF-8",
+            # GTK's own input method, whatever else is installed (with IBus's
+            # module present GTK would pick IBus, and no IBus runs here).
+            "GTK_IM_MODULE": "gtk-im-context-simple",
         })
         self.env.update(self.extra_env)
         for key in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
@@ -237,6 +244,8 @@ class Program:
         self.base_dir = os.path.join(self.env["XDG_DATA_HOME"], "Tessarindo")
         self.data_dir = self.base_dir
         self._write_files()
+        if self.user:
+            self._give_to_user()
         self._start_display()
         if self.typed:
             self._map_typed_characters()
@@ -259,6 +268,19 @@ class Program:
             with open(target, "wb") as f:
                 f.write(content.encode("utf-8") if isinstance(content, str) else content)
 
+    def _give_to_user(self):
+        owner = pwd.getpwnam(self.user)
+        for folder, _, names in os.walk(self.root):
+            for path in [folder] + [os.path.join(folder, n) for n in names]:
+                os.chown(path, owner.pw_uid, owner.pw_gid)
+
+    def as_user(self):
+        """Popen arguments that run a child as `user` (none without one)."""
+        if not self.user:
+            return {}
+        owner = pwd.getpwnam(self.user)
+        return {"user": owner.pw_uid, "group": owner.pw_gid, "extra_groups": []}
+
     def _log(self, name):
         f = open(os.path.join(self.root, name), "w+", encoding="utf-8", errors="replace")
         self._logs.append(f)
@@ -269,16 +291,18 @@ class Program:
         self._procs.append(xvfb)
 
     def _start_bus(self):
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], env=self.env,
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                               preexec_fn=_die_with_parent)
-        self._procs.append(bus)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
-        bus.stdout.close()
+        if "DBUS_SESSION_BUS_ADDRESS" not in self.env:  # a desktop session brings its own
+            bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"], env=self.env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                   preexec_fn=_die_with_parent, **self.as_user())
+            self._procs.append(bus)
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+            bus.stdout.close()
         if self.keyring:
             # A non-empty password creates an unlocked login keyring, no prompt.
             out = subprocess.run(["gnome-keyring-daemon", "--unlock", "--components=secrets"], input="test",
-                                 env=self.env, capture_output=True, text=True, timeout=60).stdout
+                                 env=self.env, capture_output=True, text=True, timeout=60,
+                                 **self.as_user()).stdout
             self._keyring_pid = next((int(m) for m in re.findall(r"GNOME_KEYRING_PID=(\d+)", out)), None)
 
     def _start_driver(self):
@@ -286,7 +310,8 @@ class Program:
         for _ in range(5):
             port = _free_port()
             driver = subprocess.Popen([self.driver_bin, f"--port={port}"], env=self.env,
-                                      stdout=log, stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
+                                      stdout=log, stderr=subprocess.STDOUT, preexec_fn=_die_with_parent,
+                                      **self.as_user())
             self._base = f"http://127.0.0.1:{port}"
             deadline = time.monotonic() + 30
             while time.monotonic() < deadline and driver.poll() is None:
@@ -523,16 +548,17 @@ class Program:
 
 class SharedProgram(unittest.TestCase):
     """One running program for all the tests of a class, started with the
-    class's `config`, `files` and `typed`; each test starts in the main
-    document's frame."""
+    class's `config`, `files` and `typed` (by `program`, Program or a kind of
+    it); each test starts in the main document's frame."""
 
     config = {"autoCollapse": False}
     files = None
     typed = ""
+    program = Program
 
     @classmethod
     def setUpClass(cls):
-        cls.p = Program(config=cls.config, files=cls.files, typed=cls.typed).__enter__()
+        cls.p = cls.program(config=cls.config, files=cls.files, typed=cls.typed).__enter__()
 
     @classmethod
     def tearDownClass(cls):

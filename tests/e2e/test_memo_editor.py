@@ -38,8 +38,9 @@ return { text: view.state.doc.toString(), from, to, focused: view.hasFocus };
 """
 
 
-def index_yaml():
-    memos = "".join(f"  - id: {i}\n    name: ページ{i}\n    folderId: 1\n    order: {i}\n" for i in PAGES)
+def index_yaml(pages=PAGES):
+    """One folder メモ holding the pages, named ページ{id}; the first is open."""
+    memos = "".join(f"  - id: {i}\n    name: ページ{i}\n    folderId: 1\n    order: {i}\n" for i in pages)
     return f"folders:\n  - id: 1\n    name: メモ\nmemos:\n{memos}activeMemoId: 1\nactiveFolderId: 1\n"
 
 

@@ -6,8 +6,9 @@
 // that showed it, one per page.
 import { Compartment, EditorState, StateEffect, StateField, type Extension } from '@codemirror/state';
 import { Decoration, EditorView, keymap, placeholder, type DecorationSet } from '@codemirror/view';
-import { deleteCharBackwardStrict, history, insertNewline, redo, standardKeymap, undo } from '@codemirror/commands';
+import { deleteCharBackwardStrict, history, insertNewline, standardKeymap } from '@codemirror/commands';
 import { splitEndings } from '../store/line-endings';
+import { compositionAsSent, redoShown, undoShown } from './composition';
 import { lineKindPlugin } from './line-kind-view';
 import { pageEndings } from './page-endings';
 
@@ -47,9 +48,9 @@ const pageHistory = history({
 // library's defaults would carry the indentation over and delete spaces by
 // indentation units, and a memo is the text as typed.
 const keys = keymap.of([
-  { key: 'Mod-z', run: undo, preventDefault: true },
-  { key: 'Mod-Shift-z', run: redo, preventDefault: true },
-  { key: 'Mod-y', run: redo, preventDefault: true },
+  { key: 'Mod-z', run: undoShown, preventDefault: true },
+  { key: 'Mod-Shift-z', run: redoShown, preventDefault: true },
+  { key: 'Mod-y', run: redoShown, preventDefault: true },
   { key: 'Enter', run: insertNewline, shift: insertNewline },
   { key: 'Backspace', run: deleteCharBackwardStrict, shift: deleteCharBackwardStrict, preventDefault: true },
   ...standardKeymap.filter((binding) => binding.key !== 'Enter' && binding.key !== 'Backspace'),
@@ -75,6 +76,7 @@ const pageExtensions: Extension = [
   pageLabel.of([]),
   composedLast,
   pageHistory,
+  compositionAsSent,
   keys,
   lineKindPlugin,
   foundField,
