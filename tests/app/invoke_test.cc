@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <shlobj.h>
+#endif
+
 #include "app/invoke_process.h"
 #include "core/json.h"
 #include "core/utf8_path.h"
@@ -65,7 +69,7 @@ TEST(Invoke, UsageErrorsExitWithTwo) {
 
 TEST(Invoke, TheDefaultBaseFollowsTheDataHome) {
     TS_SKIP_ON_WINDOWS("the XDG folders are Linux's: on Windows the base is the roaming application-data folder "
-                       "(WindowsInvoke.TheDefaultBaseIsInTheRoamingAppDataFolder)");
+                       "(Invoke.TheDefaultBaseIsInTheRoamingAppDataFolder)");
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"XDG_DATA_HOME=/data/home", "HOME=/home/u"}, "/data/home/Tessarindo"},
         {{"XDG_DATA_HOME=relative/dir", "HOME=/home/u"}, "/home/u/.local/share/Tessarindo"},
@@ -74,6 +78,16 @@ TEST(Invoke, TheDefaultBaseFollowsTheDataHome) {
     };
     for (const auto& [env, dir] : cases) EXPECT_EQ(runInvoke({"get_data_dir"}, "", env).out, "ok \"" + dir + "\"\n");
 }
+
+#ifdef _WIN32
+TEST(Invoke, TheDefaultBaseIsInTheRoamingAppDataFolder) {
+    wchar_t* folder = nullptr;
+    ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &folder), S_OK);
+    const std::string expected = utf8FromPath(std::filesystem::path(folder) / L"Tessarindo");
+    CoTaskMemFree(folder);
+    EXPECT_EQ(runInvoke({"get_data_dir"}).out, "ok " + Json(expected).dump() + "\n");
+}
+#endif
 
 TEST(Invoke, PathsThatAreNotUtf8AreAnsweredWithReplacementCharacters) {
     TS_SKIP_ON_WINDOWS("a Windows command line is UTF-16: bytes that are not UTF-8 cannot reach the program");
