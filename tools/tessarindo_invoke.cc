@@ -19,6 +19,8 @@
 #include "core/command_registry.h"
 #include "core/events.h"
 #include "core/json.h"
+#include "core/utf8_path.h"
+#include "platform/program_start.h"
 
 namespace {
 
@@ -57,7 +59,8 @@ struct Options {
     std::string argsText = "{}";
 };
 
-Options parseOptions(int argc, char** argv) {
+Options parseOptions(const std::vector<std::string>& argv) {
+    const int argc = static_cast<int>(argv.size());
     Options options;
     int i = 1;
     const auto valueOf = [&](const std::string& flag) -> std::string {
@@ -65,7 +68,7 @@ Options parseOptions(int argc, char** argv) {
         i += 2;
         return argv[i - 1];
     };
-    while (i < argc && std::string(argv[i]).rfind("--", 0) == 0) {
+    while (i < argc && argv[i].rfind("--", 0) == 0) {
         const std::string flag = argv[i];
         if (flag == "--base") {
             options.base = valueOf(flag);
@@ -123,7 +126,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = parseOptions(argc, argv);
+    ts::useBinaryStandardStreams();
+    const Options options = parseOptions(ts::utf8Arguments(argc, argv));
     ts::Json args;
     try {
         args = ts::Json::parse(options.argsText);
@@ -133,7 +137,7 @@ int main(int argc, char** argv) {
 
     LinePrinter printer;
     ts::AppServices services;
-    if (options.base) services.baseDir = [base = *options.base] { return std::filesystem::path(base); };
+    if (options.base) services.baseDir = [base = *options.base] { return ts::pathFromUtf8(base); };
     services.events = &printer;
     services.apiBaseUrl = options.apiUrl;
 

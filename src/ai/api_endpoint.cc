@@ -1,9 +1,12 @@
 #include "ai/api_endpoint.h"
 
+#ifdef _WIN32
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
-#include <curl/curl.h>
+#endif
 
-#include <memory>
+#include "ai/url_parts.h"
 
 #ifndef TESSARINDO_API_BASE_URL
 #define TESSARINDO_API_BASE_URL "https://api.anthropic.com"
@@ -11,18 +14,6 @@
 
 namespace ts::ai {
 namespace {
-
-struct UrlFree {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-
-std::string part(CURLU* url, CURLUPart which) {
-    char* text = nullptr;
-    if (curl_url_get(url, which, &text, 0) != CURLUE_OK || !text) return {};
-    std::string out(text);
-    curl_free(text);
-    return out;
-}
 
 bool isLoopbackHost(std::string host) {
     if (host == "localhost") return true;
@@ -38,21 +29,15 @@ bool isLoopbackHost(std::string host) {
 const char* defaultApiBaseUrl() { return TESSARINDO_API_BASE_URL; }
 
 Endpoint messagesEndpoint(const std::string& baseUrl) {
-    std::unique_ptr<CURLU, UrlFree> url(curl_url());
-    if (!url) throw std::runtime_error("out of memory");
-    if (CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, baseUrl.c_str(), 0); rc != CURLUE_OK)
-        throw std::runtime_error("invalid API address: " + std::string(curl_url_strerror(rc)));
+    const UrlParts url = UrlParts::parse(baseUrl);
     Endpoint endpoint;
-    const std::string scheme = part(url.get(), CURLUPART_SCHEME);
-    endpoint.loopback = isLoopbackHost(part(url.get(), CURLUPART_HOST));
-    if (scheme != "https" && !(scheme == "http" && endpoint.loopback))
-        throw std::runtime_error("refusing to send the API key to " + scheme +
-                                 "://" + part(url.get(), CURLUPART_HOST) + ": only HTTPS, or plain HTTP to a loopback address");
-    std::string path = part(url.get(), CURLUPART_PATH);
+    endpoint.loopback = isLoopbackHost(url.host);
+    if (url.scheme != "https" && !(url.scheme == "http" && endpoint.loopback))
+        throw std::runtime_error("refusing to send the API key to " + url.scheme + "://" + url.host +
+                                 ": only HTTPS, or plain HTTP to a loopback address");
+    std::string path = url.path;
     while (!path.empty() && path.back() == '/') path.pop_back();
-    path += "/v1/messages";
-    curl_url_set(url.get(), CURLUPART_PATH, path.c_str(), 0);
-    endpoint.url = part(url.get(), CURLUPART_URL);
+    endpoint.url = url.withPath(path + "/v1/messages");
     return endpoint;
 }
 

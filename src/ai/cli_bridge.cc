@@ -1,7 +1,5 @@
 #include "ai/cli_bridge.h"
 
-#include <poll.h>
-
 #include <string_view>
 
 #include "ai/cli_command_line.h"
@@ -10,8 +8,10 @@
 #include "core/command_error.h"
 #include "core/unicode_space.h"
 #include "core/utf8.h"
+#include "platform/pipe_wait.h"
 #include "platform/process.h"
 #include "platform/process_drain.h"
+#include "platform/shell_command.h"
 
 namespace ts::ai {
 namespace {
@@ -27,7 +27,7 @@ public:
         if (rest_.empty()) pipe_.close();
     }
     bool pending() const { return pipe_.isOpen(); }
-    int fd() const { return pipe_.fd(); }
+    const PipeEnd& pipe() const { return pipe_; }
     void close() { pipe_.close(); }
 
     void pump() {
@@ -69,17 +69,13 @@ std::string errorTail(std::string_view text) {
 }
 
 void streamOutput(AiServices& services, ChildProcess& child, PipeEnd& out, PromptWriter& writer) {
-    pollfd fds[2] = {};
+    PipeReadiness ready;
     std::string pending;
     StreamSource source;
-    source.wait = [&](std::chrono::milliseconds limit) {
-        fds[0] = {out.fd(), POLLIN, 0};
-        fds[1] = {writer.pending() ? writer.fd() : -1, POLLOUT, 0};
-        poll(fds, 2, static_cast<int>(limit.count()));
-    };
+    source.wait = [&](std::chrono::milliseconds limit) { ready = waitForPipes(out, writer.pipe(), limit); };
     source.handle = [&] {
-        if (fds[1].revents) writer.pump();
-        if (!fds[0].revents) return true;
+        if (ready.writable) writer.pump();
+        if (!ready.readable) return true;
         char buffer[4096];
         std::size_t n;
         try {
@@ -111,9 +107,7 @@ void streamOutput(AiServices& services, ChildProcess& child, PipeEnd& out, Promp
 void sendToCli(AiServices& services, const std::string& command, const std::string& prompt) {
     services.runState.beginRun();
     const CliCommandLine commandLine = buildCliCommandLine(command, prompt);
-    ProcessSpec spec;
-    spec.program = "/bin/sh";
-    spec.args = {"-c", commandLine.line};
+    ProcessSpec spec = shellCommand(commandLine.line);
     spec.extraEnv = {{"PYTHONUTF8", "1"}, {"PYTHONIOENCODING", "utf-8"}};
     spec.in = commandLine.promptOnStdin ? Stdio::Pipe : Stdio::Null;
     spec.out = spec.err = Stdio::Pipe;

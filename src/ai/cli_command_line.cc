@@ -2,22 +2,17 @@
 
 #include <string_view>
 
+#include "platform/shell_command.h"
+
 namespace ts::ai {
 namespace {
 
 constexpr std::string_view kPlaceholder = "{prompt}";
 
-std::string quotedPrompt(const std::string& prompt) {
-    std::string out = "'";
-    for (char c : prompt) {
-        if (c == '\r' || c == '\n')
-            out += ' ';
-        else if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    return out + "'";
+std::string quotedPrompt(std::string prompt) {
+    for (char& c : prompt)
+        if (c == '\r' || c == '\n') c = ' ';
+    return shellQuoted(prompt);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The shell command line of an ai_send_cli run. The template is the user's
+// The interpreter's command line of an ai_send_cli run. The template is the user's
 // own and runs as given; the prompt is outside input and can never change
 // what the shell runs.
 #pragma once
@@ -12,7 +12,7 @@ struct CliCommandLine {
 };
 
 // Every "{prompt}" in `command` becomes the prompt with each CR and each LF
-// turned into one blank, in POSIX single quotes ("'" written as '\''). A
+// turned into one blank, quoted for the interpreter (shellQuoted). A
 // template without the placeholder runs unchanged, the prompt going to the
 // tool's standard input.
 CliCommandLine buildCliCommandLine(const std::string& command, const std::string& prompt);

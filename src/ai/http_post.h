@@ -1,8 +1,10 @@
-// One streamed HTTP POST on libcurl's multi interface, driven step by step
-// by its caller so that a run can look at its cancel flag between steps.
+// One streamed HTTP POST, driven step by step by its caller so that a run
+// can look at its cancel flag between steps: on libcurl's multi interface
+// (http_post.cc), on Windows through WinHTTP (platform/windows/http_post.cc).
 // A new handle for every request: no reuse, no retries, no redirects.
 #pragma once
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -43,6 +45,14 @@ public:
     const std::optional<std::string>& failure() const { return failure_; }
 
 private:
+#ifdef _WIN32
+    // What the transfer's own thread shares with this object; it outlives
+    // the object when the thread is still blocked in the system at the end.
+    struct Transfer;
+    std::shared_ptr<Transfer> transfer_;
+    std::chrono::steady_clock::time_point deadline_;
+    HttpLimits limits_;
+#else
     void configure(const std::string& url, bool direct, HttpLimits limits);
     void release();
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
@@ -52,8 +62,9 @@ private:
     void* multi_ = nullptr;
     void* headerList_ = nullptr;
     std::string requestBody_;
-    std::string body_;
     char errorText_[256] = {};
+#endif
+    std::string body_;
     bool headersDone_ = false;
     long status_ = 0;
     bool finished_ = false;

@@ -1,27 +1,12 @@
 #include "browser/domain_to_ascii.h"
 
-#include <unicode/uidna.h>
-
 #include <algorithm>
 #include <cctype>
 
+#include "browser/idna_to_ascii.h"
+
 namespace ts::browser {
 namespace {
-
-// Errors UTS #46 reports that the web's host rules do not count.
-constexpr uint32_t kIgnored = UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG |
-                              UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
-
-const UIDNA* converter() {
-    static const UIDNA* idna = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        const UIDNA* made = uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII |
-                                                UIDNA_NONTRANSITIONAL_TO_UNICODE,
-                                            &status);
-        return U_SUCCESS(status) ? made : nullptr;
-    }();
-    return idna;
-}
 
 // An ASCII name is only lower-cased: like the web engines, the URL rules no
 // longer check its "xn--" labels as Punycode.
@@ -40,23 +25,7 @@ std::optional<std::string> domainToAscii(std::string_view domain) {
         if (out.empty()) return std::nullopt;
         return out;
     }
-    const UIDNA* idna = converter();
-    if (!idna) return std::nullopt;
-    std::string out(std::max<std::size_t>(domain.size() * 4 + 16, 64), '\0');
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        UErrorCode status = U_ZERO_ERROR;
-        UIDNAInfo info = UIDNA_INFO_INITIALIZER;
-        const int32_t length = uidna_nameToASCII_UTF8(idna, domain.data(), static_cast<int32_t>(domain.size()),
-                                                      out.data(), static_cast<int32_t>(out.size()), &info, &status);
-        if (status == U_BUFFER_OVERFLOW_ERROR) {
-            out.assign(length + 1, '\0');
-            continue;
-        }
-        if (U_FAILURE(status) || (info.errors & ~kIgnored) != 0 || length <= 0) return std::nullopt;
-        out.resize(length);
-        return out;
-    }
-    return std::nullopt;
+    return idnaToAscii(domain);
 }
 
 }  // namespace ts::browser

@@ -23,6 +23,9 @@ struct ProcessSpec {
     std::string program;  // a path, or a bare name looked up in PATH when searchPath
     std::vector<std::string> args;
     bool searchPath = false;
+    // Windows only, for a program that parses its own command line (cmd):
+    // the arguments are joined by blanks as they are, with no quoting.
+    bool verbatimArgs = false;
     // Set on top of this process's own environment.
     std::vector<std::pair<std::string, std::string>> extraEnv;
     Stdio in = Stdio::Null;

@@ -11,6 +11,8 @@ target_link_libraries(tessarindo_credentials PUBLIC tessarindo_core PRIVATE adva
 add_library(tessarindo_processes STATIC
   ${win}/process.cc
   ${win}/process_pipe.cc
+  ${win}/pipe_wait.cc
+  ${win}/shell_command.cc
   ${CMAKE_CURRENT_LIST_DIR}/child_process.cc
   ${CMAKE_CURRENT_LIST_DIR}/process_drain.cc
 )

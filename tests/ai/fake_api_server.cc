@@ -1,13 +1,27 @@
 #include "fake_api_server.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace ts::test {
 
+#ifdef _WIN32
 FakeApiServer::FakeApiServer() {
+    const char* dir = std::getenv("TESSARINDO_FAKE_SERVER_DIR");
+    if (!dir) throw std::runtime_error("TESSARINDO_FAKE_SERVER_DIR is not set (CTest's fixture sets it)");
+    dir_ = dir;
+    if (!waitForFile(dir_ / "port")) throw std::runtime_error("fake server did not start");
+    std::string port = readFile(dir_ / "port").value_or("");
+    while (!port.empty() && (port.back() == '\n' || port.back() == '\r')) port.pop_back();
+    base_ = "http://127.0.0.1:" + port;
+}
+
+FakeApiServer::~FakeApiServer() = default;
+#else
+FakeApiServer::FakeApiServer() : dir_(own_.path()) {
     ProcessSpec spec;
     spec.program = "/usr/bin/python3";
-    spec.args = {TESSARINDO_FAKE_SERVER, dir_.path().string()};
+    spec.args = {TESSARINDO_FAKE_SERVER, dir_.string()};
     spec.out = Stdio::Pipe;
     process_ = ChildProcess::start(spec);
     PipeEnd out = process_->takeStdout();
@@ -22,6 +36,7 @@ FakeApiServer::~FakeApiServer() {
     process_->terminate();
     process_->wait();
 }
+#endif
 
 std::string FakeApiServer::scenario(const std::string& name, const Json& description) {
     writeFile(dir_ / (name + ".json"), description.dump());

@@ -1,4 +1,7 @@
-// Runs fake_messages_server.py on 127.0.0.1 for the life of the object.
+// Runs fake_messages_server.py on 127.0.0.1 for the life of the object. A
+// Windows build under Wine cannot start the host's Python: there CTest starts
+// the server as a fixture (windows/fake_server_fixture.py) and the object
+// uses it through the folder named by TESSARINDO_FAKE_SERVER_DIR.
 #pragma once
 #include <memory>
 #include <string>
@@ -21,7 +24,8 @@ public:
     std::optional<Json> request(const std::string& name, bool wait = false) const;
 
 private:
-    TempDir dir_;
+    TempDir own_;
+    std::filesystem::path dir_;
     std::unique_ptr<ChildProcess> process_;
     std::string base_;
 };

@@ -1,11 +1,16 @@
 // The AI commands as their first users see them: through tessarindo-invoke,
-// in a process of its own, with a Secret Service on a private session bus.
+// in a process of its own, with a Secret Service on a private session bus
+// (on Windows the Credential Manager of the Wine prefix).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "fake_api_server.h"
 #include "platform/process.h"
 #include "platform/process_drain.h"
+#include "support/wine.h"
 
 namespace ts {
 namespace {
@@ -41,6 +46,17 @@ Invocation invoke(const std::vector<std::string>& args, const Env& env = {}) {
 std::string ok(const Json& value) { return "ok " + value.dump(); }
 std::string error(const std::string& message) { return "error " + Json(message).dump(); }
 
+#ifdef _WIN32
+// The Windows credential store is the user's own: only a Wine prefix made
+// for the tests may have its key replaced.
+class PrivateSecretService {
+public:
+    std::string problem() const {
+        return test::underWine() ? "" : "would replace the Windows user's own API key in the Credential Manager";
+    }
+    Env env() const { return {}; }
+};
+#else
 // A session bus of our own with an unlocked gnome-keyring on it, so the
 // tests never touch the user's real keyring.
 class PrivateSecretService {
@@ -85,11 +101,12 @@ private:
     Env env_;
     std::string problem_;
 };
+#endif
 
 TEST(Invoke, KeyVaultAndMessagesApiEndToEnd) {
     PrivateSecretService secrets;
     if (!secrets.problem().empty()) GTEST_SKIP() << secrets.problem();
-    const Env& env = secrets.env();
+    const Env env = secrets.env();
     test::FakeApiServer server;
     const std::string api = server.scenario(
         "e2e", {{"chunks", Json::array({{{"text", test::deltaLine("こんにちは")}}, {{"text", test::deltaLine("!")}}})}});
@@ -116,6 +133,7 @@ TEST(Invoke, KeyVaultAndMessagesApiEndToEnd) {
 }
 
 TEST(Invoke, UnreachableCredentialStore) {
+    TS_SKIP_ON_WINDOWS("the Credential Manager is part of Windows and cannot be made unreachable");
     const Env env = {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"}};
     const std::string why = error("Could not connect: No such file or directory");
     EXPECT_EQ(invoke({"ai_set_key", R"({"key":"sk-ant-x"})"}, env).answer, why);
@@ -124,6 +142,32 @@ TEST(Invoke, UnreachableCredentialStore) {
     EXPECT_EQ(invoke({"ai_send", R"({"messages":[],"system":""})"}, env).answer, why);
 }
 
+#ifdef _WIN32
+// The process tests' child helper, as cmd reads a path.
+std::string helper() {
+    std::string path = TESSARINDO_CHILD_HELPER;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+TEST(Invoke, CliRunsAndTheirCancel) {
+    Invocation done = invoke({"ai_send_cli", Json{{"command", helper() + " echo"}, {"prompt", "it's %PATH%\n"}}.dump()});
+    EXPECT_EQ(done.events, (std::vector<std::string>{"ai:delta \"it's %PATH%\\n\"", "ai:done null"}));
+    EXPECT_EQ(done.answer, ok(nullptr));
+
+    test::TempDir dir;
+    const std::string sleeper = helper() + " sleep \"" + (dir / "pid").string() + "\"";
+    Invocation stopped =
+        invoke({"--cancel-after", "1000", "ai_send_cli", Json{{"command", helper() + " hex 0 41& " + sleeper}, {"prompt", ""}}.dump()});
+    EXPECT_EQ(stopped.events, std::vector<std::string>{"ai:delta \"A\""});
+    EXPECT_EQ(stopped.answer, error("応答を停止しました"));
+}
+
+TEST(Invoke, CliToolChecks) {
+    test::TempDir bin;
+    test::writeFile(bin / "claude.cmd", "@echo off\r\nif \"%1\"==\"plugin\" echo [{\"name\":\"p\"}]\r\nexit /b 0\r\n");
+    const Env env = {{"PATH", bin.path().string() + ";" + std::getenv("PATH")}};
+#else
 TEST(Invoke, CliRunsAndTheirCancel) {
     Invocation done = invoke({"ai_send_cli", R"({"command":"tr a-z A-Z","prompt":"it's $(id)\n"})"});
     EXPECT_EQ(done.events, (std::vector<std::string>{"ai:delta \"IT'S $(ID)\\n\"", "ai:done null"}));
@@ -142,6 +186,7 @@ TEST(Invoke, CliToolChecks) {
     test::TempDir bin;
     test::writeFile(bin / "claude", "#!/bin/sh\n[ \"$1\" = plugin ] && echo '[{\"name\":\"p\"}]'\nexit 0\n", true);
     const Env env = {{"PATH", bin.path().string() + ":/usr/bin:/bin"}};
+#endif
     EXPECT_EQ(invoke({"ai_cli_status", R"({"provider":"claude"})"}, env).answer,
               ok({{"authenticated", true}, {"installed", true}}));
     EXPECT_EQ(invoke({"ai_cli_status", R"({"provider":"chatgpt"})"}, env).answer,

@@ -1,10 +1,21 @@
 // Runs tessarindo-invoke as a real child process.
 #pragma once
+#ifdef _WIN32
+#include <windows.h>
+
+#include <thread>
+
+#include "platform/process.h"
+#include "platform/process_drain.h"
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
+#endif
 
 #include <filesystem>
 #include <optional>
@@ -13,9 +24,41 @@
 
 #include "storage/test_files.h"
 
-extern char** environ;
-
 namespace ts::test {
+
+struct InvokeResult {
+    int exitCode;  // -1 when the tool did not exit normally
+    std::string out;
+    std::string err;
+};
+
+#ifdef _WIN32
+// Runs the tool to its end; `input` is its standard input. Each "NAME=VALUE"
+// of `env` is set on top of this process's environment (Windows needs some
+// of its variables to start a program at all).
+inline InvokeResult runInvoke(const std::vector<std::string>& args, const std::string& input = "",
+                              const std::optional<std::vector<std::string>>& env = std::nullopt) {
+    ProcessSpec spec;
+    spec.program = TESSARINDO_INVOKE;
+    spec.args = args;
+    for (const std::string& entry : env.value_or(std::vector<std::string>{})) {
+        const std::size_t eq = entry.find('=');
+        spec.extraEnv.emplace_back(entry.substr(0, eq), entry.substr(eq + 1));
+    }
+    spec.in = spec.out = spec.err = Stdio::Pipe;
+    auto child = ChildProcess::start(spec);
+    ProcessDrain out(child->takeStdout()), err(child->takeStderr());
+    PipeEnd in = child->takeStdin();
+    for (std::string_view rest = input; !rest.empty();) {
+        const std::size_t n = in.writeSome(rest);
+        if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        rest.remove_prefix(n);
+    }
+    in.close();
+    const int code = child->wait();
+    return {code, out.wait().bytes, err.wait().bytes};
+}
+#else
 
 // Starts the tool with `args`, standard input from `input` and standard
 // output and error into files in `dir`. `env` replaces the environment.
@@ -43,12 +86,6 @@ inline pid_t startInvoke(const std::vector<std::string>& args, const std::filesy
     return rc == 0 ? pid : -1;
 }
 
-struct InvokeResult {
-    int exitCode;  // -1 when the tool did not exit normally
-    std::string out;
-    std::string err;
-};
-
 // Runs the tool to its end; `input` is its standard input.
 inline InvokeResult runInvoke(const std::vector<std::string>& args, const std::string& input = "",
                               const std::optional<std::vector<std::string>>& env = std::nullopt) {
@@ -59,5 +96,6 @@ inline InvokeResult runInvoke(const std::vector<std::string>& args, const std::s
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return {-1, "", "could not run " TESSARINDO_INVOKE};
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(dir / "stdout"), readBytes(dir / "stderr")};
 }
+#endif
 
 }  // namespace ts::test

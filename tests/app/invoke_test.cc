@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <shlobj.h>
+#endif
+
 #include "app/invoke_process.h"
 #include "core/json.h"
 #include "core/sha256.h"
+#include "core/utf8_path.h"
 
 namespace ts {
 namespace {
@@ -10,7 +15,7 @@ using test::runInvoke;
 
 TEST(Invoke, RunsCommandsAgainstTheGivenBase) {
     test::TempDir temp;
-    const std::string base = (temp / "base").string();
+    const std::string base = utf8FromPath(temp.path() / pathFromUtf8("ベース 1"));
     EXPECT_EQ(runInvoke({"--base", base, "save_board", R"({"id": 5, "content": "a\nb"})"}).out, "ok \"" + sha256Hex("a\nb") + "\"\n");
     const auto loaded = runInvoke({"--base", base, "load_boards"});
     EXPECT_EQ(loaded.exitCode, 0);
@@ -21,7 +26,7 @@ TEST(Invoke, RunsCommandsAgainstTheGivenBase) {
     for (int i = 0; i < 3000; ++i) tasks.push_back({{"id", std::to_string(i)}, {"title", "打ち合わせ " + std::to_string(i)}});
     EXPECT_EQ(runInvoke({"--base", base, "save_tasks", "-"}, Json{{"tasks", tasks}}.dump()).out.substr(0, 4), "ok \"");
     EXPECT_EQ(runInvoke({"--base", base, "load_tasks"}).out, "ok " + tasks.dump() + "\n");
-    EXPECT_EQ(runInvoke({"--base", base, "--cancel-after", "0", "get_data_dir"}).out, "ok \"" + base + "\"\n");
+    EXPECT_EQ(runInvoke({"--base", base, "--cancel-after", "0", "get_data_dir"}).out, "ok " + Json(base).dump() + "\n");
 }
 
 TEST(Invoke, FailuresArePrintedAsJsonStrings) {
@@ -64,6 +69,8 @@ TEST(Invoke, UsageErrorsExitWithTwo) {
 }
 
 TEST(Invoke, TheDefaultBaseFollowsTheDataHome) {
+    TS_SKIP_ON_WINDOWS("the XDG folders are Linux's: on Windows the base is the roaming application-data folder "
+                       "(Invoke.TheDefaultBaseIsInTheRoamingAppDataFolder)");
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"XDG_DATA_HOME=/data/home", "HOME=/home/u"}, "/data/home/Tessarindo"},
         {{"XDG_DATA_HOME=relative/dir", "HOME=/home/u"}, "/home/u/.local/share/Tessarindo"},
@@ -73,7 +80,18 @@ TEST(Invoke, TheDefaultBaseFollowsTheDataHome) {
     for (const auto& [env, dir] : cases) EXPECT_EQ(runInvoke({"get_data_dir"}, "", env).out, "ok \"" + dir + "\"\n");
 }
 
+#ifdef _WIN32
+TEST(Invoke, TheDefaultBaseIsInTheRoamingAppDataFolder) {
+    wchar_t* folder = nullptr;
+    ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &folder), S_OK);
+    const std::string expected = utf8FromPath(std::filesystem::path(folder) / L"Tessarindo");
+    CoTaskMemFree(folder);
+    EXPECT_EQ(runInvoke({"get_data_dir"}).out, "ok " + Json(expected).dump() + "\n");
+}
+#endif
+
 TEST(Invoke, PathsThatAreNotUtf8AreAnsweredWithReplacementCharacters) {
+    TS_SKIP_ON_WINDOWS("a Windows command line is UTF-16: bytes that are not UTF-8 cannot reach the program");
     EXPECT_EQ(runInvoke({"--base", "/nowhere/b\xff\xfe", "get_data_dir"}).out, "ok \"/nowhere/b\uFFFD\uFFFD\"\n");
 }
 

@@ -164,7 +164,8 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const ProcessSpec& spec) {
         application = std::wstring(system, n) + L"\\cmd.exe";
         line = L"cmd.exe /d /s /c \"" + line + L"\"";
     } else {
-        for (const std::string& arg : spec.args) line += L" " + quoted(win::toWide(arg));
+        for (const std::string& arg : spec.args)
+            line += L" " + (spec.verbatimArgs ? win::toWide(arg) : quoted(win::toWide(arg)));
     }
     std::wstring env = environmentBlock(spec.extraEnv);
 

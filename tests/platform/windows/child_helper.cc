@@ -5,6 +5,7 @@
 //   exit N          exits with N, writing "bye" to standard error first
 //   grandchild F    starts "sleep F" as a child of its own and sleeps
 //   sleep F         writes its process id to file F and sleeps an hour
+//   hex MS H...     writes each hex-encoded piece alone, MS milliseconds apart
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -56,6 +57,17 @@ int wmain(int argc, wchar_t** argv) {
         PROCESS_INFORMATION info{};
         if (!CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return 65;
         Sleep(3600 * 1000);
+        return 0;
+    }
+    if (what == L"hex" && argc >= 3) {
+        for (int i = 3; i < argc; ++i) {
+            if (i > 3) Sleep(_wtoi(argv[2]));
+            std::string bytes;
+            for (const wchar_t* h = argv[i]; h[0] && h[1]; h += 2)
+                bytes += static_cast<char>(std::wcstol(std::wstring(h, 2).c_str(), nullptr, 16));
+            DWORD written = 0;
+            WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        }
         return 0;
     }
     if (what == L"sleep" && argc == 3) {
