@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "browser/gtk/quiet_container.h"
+
 namespace ts::browser {
 namespace {
 
@@ -29,7 +31,9 @@ WebKitWebContext* webPageContext() {
 WebKitWebView* newWebPageView() {
     // A plain view in the web-page context: no user content manager scripts,
     // no message handlers, not related to any document view.
-    return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webPageContext(), nullptr));
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webPageContext(), nullptr));
+    quietContainer(view);
+    return view;
 }
 
 }  // namespace ts::browser

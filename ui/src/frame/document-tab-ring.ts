@@ -1,8 +1,8 @@
 // Tab past the document's last control (or Shift+Tab before its first) goes
 // round to the other end instead of out of the document: out there the web
 // view's own container takes the focus, a stop with nothing to operate that
-// a screen reader reads as "unavailable". Where the document lays another
-// web view beside itself (the AI mode's page), the focus may leave as before.
+// a screen reader reads as "unavailable". The AI mode's page, a web view of
+// its own, takes its turn in the middle (ai/pane-tab-stop.ts).
 const TABBABLE =
   'button, input, select, textarea, a[href], [contenteditable="true"], [contenteditable=""], [tabindex]:not([tabindex="-1"])';
 
@@ -18,9 +18,9 @@ export function tabStops(doc: Document): HTMLElement[] {
   );
 }
 
-export function wireDocumentTabRing(doc: Document = document, letOut: () => boolean = () => false): () => void {
+export function wireDocumentTabRing(doc: Document = document): () => void {
   const onKey = (e: KeyboardEvent) => {
-    if (e.key !== 'Tab' || e.defaultPrevented || e.ctrlKey || e.altKey || e.metaKey || letOut()) return;
+    if (e.key !== 'Tab' || e.defaultPrevented || e.ctrlKey || e.altKey || e.metaKey) return;
     const stops = tabStops(doc);
     if (stops.length === 0) return;
     const active = doc.activeElement;
