@@ -19,7 +19,8 @@ globalThis.__tessarindoTabStops = () => {
 
 constexpr const char* kWatch = R"JS(
 addEventListener('keydown', (e) => {
-  if (e.key !== 'Tab' || e.ctrlKey || e.altKey || e.metaKey || e.isComposing || e.defaultPrevented) return;
+  // Shift+Tab comes with the key "Unidentified"; its code is Tab.
+  if ((e.key !== 'Tab' && e.code !== 'Tab') || e.ctrlKey || e.altKey || e.metaKey || e.isComposing || e.defaultPrevented) return;
   const stops = globalThis.__tessarindoTabStops();
   const at = stops.indexOf(document.activeElement);
   const out = stops.length === 0 || (e.shiftKey ? at === 0 : at === stops.length - 1);
@@ -40,7 +41,11 @@ const char* paneTabWatchScript() {
 std::string paneFocusScript(bool first) {
     return std::string("(() => { const stops = globalThis.__tessarindoTabStops ? globalThis.__tessarindoTabStops() : [];"
                        " const el = stops[") +
-           (first ? "0" : "stops.length - 1") + "]; if (!el) return false; el.focus(); return true; })()";
+           (first ? "0" : "stops.length - 1") +
+           "]; if (!el) return false;"
+           // Taken anew even when the page kept it from the last visit: the
+           // screen reader hears of a focus only as it moves.
+           " if (document.activeElement === el) el.blur(); el.focus(); return true; })()";
 }
 
 }  // namespace ts::browser

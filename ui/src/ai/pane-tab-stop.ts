@@ -7,7 +7,7 @@
 // keyboard moves, so a screen reader hears the control and nothing between.
 import { browserFocus } from '../bridge/commands';
 import { onBrowserTab } from '../bridge/events';
-import { tabStops } from '../frame/document-tab-ring';
+import { isTabKey, tabStops } from '../frame/document-tab-ring';
 
 function beside(area: HTMLElement, doc: Document) {
   const stops = tabStops(doc);
@@ -18,7 +18,7 @@ function beside(area: HTMLElement, doc: Document) {
 
 export function wirePaneTabStop(area: HTMLElement, doc: Document = document): () => void {
   const onKey = (e: KeyboardEvent) => {
-    if (e.key !== 'Tab' || e.defaultPrevented || e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
+    if (!isTabKey(e) || e.defaultPrevented || e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
     const { before, after } = beside(area, doc);
     if (!(e.shiftKey ? after : before) || doc.activeElement !== (e.shiftKey ? after : before)) return;
     e.preventDefault();
@@ -32,6 +32,9 @@ export function wirePaneTabStop(area: HTMLElement, doc: Document = document): ()
   const unlisten = onBrowserTab((direction) => {
     const { stops, before, after } = beside(area, doc);
     const target = direction === 'forward' ? (after ?? stops[0]) : (before ?? stops[stops.length - 1]);
+    // Taken anew even when it kept the focus meanwhile: the screen reader
+    // hears of a focus only as it moves.
+    if (target && target === doc.activeElement) target.blur();
     target?.focus();
     void browserFocus('document').catch(() => undefined);
   });

@@ -6,6 +6,11 @@
 const TABBABLE =
   'button, input, select, textarea, a[href], [contenteditable="true"], [contenteditable=""], [tabindex]:not([tabindex="-1"])';
 
+/** Tab or Shift+Tab: the engine gives Shift+Tab (the toolkit's ISO_Left_Tab) the key "Unidentified", its code stays Tab. */
+export function isTabKey(e: Pick<KeyboardEvent, 'key' | 'code'>): boolean {
+  return e.key === 'Tab' || e.code === 'Tab';
+}
+
 /** The controls Tab visits, in document order. */
 export function tabStops(doc: Document): HTMLElement[] {
   return [...doc.querySelectorAll<HTMLElement>(TABBABLE)].filter(
@@ -20,7 +25,7 @@ export function tabStops(doc: Document): HTMLElement[] {
 
 export function wireDocumentTabRing(doc: Document = document): () => void {
   const onKey = (e: KeyboardEvent) => {
-    if (e.key !== 'Tab' || e.defaultPrevented || e.ctrlKey || e.altKey || e.metaKey) return;
+    if (!isTabKey(e) || e.defaultPrevented || e.ctrlKey || e.altKey || e.metaKey) return;
     const stops = tabStops(doc);
     if (stops.length === 0) return;
     const active = doc.activeElement;
