@@ -168,6 +168,9 @@ class Spoken(unittest.TestCase):
         r.wait_said("クイック入力 エントリ", what="the quick input's name")
         r.wait_quiet()
         said = r.said()
+        # Its hint is read in words, without the ellipsis read out as dots.
+        self.assertTrue([line for line in said if "クイック入力 エントリ タスクを追加" in line], said)
+        self.assertFalse([line for line in said if "…" in line or "..." in line], said)
         # The toolkit still reports its web view focused first (a stateless
         # object read as "無効"); the reader must end on the input.
         last = max(i for i, line in enumerate(said) if "クイック入力 エントリ" in line)
@@ -323,6 +326,30 @@ class Spoken(unittest.TestCase):
         p.wait(lambda: self.focused() == "ホワイトボード", what="the focus back in the document, on the pen tray")
         walk("shift+Tab", "last", "first", chip)
         p.wait(lambda: self.focused() == chip, what=f"the focus back on {chip}")
+
+    def test_9_hints_and_chips_are_read_without_arrows_or_dots(self):
+        p, r = self.p, self.r
+
+        def said_on_focus(css, name):
+            """What the reader says as the focus comes to the element (from nowhere)."""
+            p.script("document.activeElement.blur()")
+            r.wait_quiet()
+            r.mark()
+            p.script("document.querySelector(arguments[0]).focus()", css)
+            r.wait_said(name, what=f"{name} on focus")
+            r.wait_quiet()
+            return r.said()
+
+        said = said_on_focus(".tasks-section .task-input input", "タスクを追加 エントリ")
+        self.assertTrue([line for line in said if "明日15時" in line], f"the input's hint: {said}")
+        self.assertFalse([line for line in said if "..." in line or "…" in line], said)
+
+        p.script("document.querySelector(\".title-bar button[aria-label='設定']\").click()")
+        p.find(".settings-card")
+        self.addCleanup(lambda: (p.script("document.querySelector(\".title-bar button[aria-label='設定']\").click()"),
+                                 p.gone(".settings-card")))
+        said = said_on_focus(".settings-card .settings-chip", "ライトからダークへ プッシュボタン")
+        self.assertFalse([line for line in said if "→" in line], said)
 
 
 if __name__ == "__main__":
