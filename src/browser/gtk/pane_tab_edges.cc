@@ -19,8 +19,9 @@ globalThis.__tessarindoTabStops = () => {
 
 constexpr const char* kWatch = R"JS(
 addEventListener('keydown', (e) => {
-  // Shift+Tab comes with the key "Unidentified"; its code is Tab.
-  if ((e.key !== 'Tab' && e.code !== 'Tab') || e.ctrlKey || e.altKey || e.metaKey || e.isComposing || e.defaultPrevented) return;
+  // Shift+Tab comes with the key "Unidentified"; its code is Tab. A key
+  // event a page script made up takes no focus away from it.
+  if (!e.isTrusted || (e.key !== 'Tab' && e.code !== 'Tab') || e.ctrlKey || e.altKey || e.metaKey || e.isComposing || e.defaultPrevented) return;
   const stops = globalThis.__tessarindoTabStops();
   const at = stops.indexOf(document.activeElement);
   const out = stops.length === 0 || (e.shiftKey ? at === 0 : at === stops.length - 1);
