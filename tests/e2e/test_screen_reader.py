@@ -331,9 +331,8 @@ class Spoken(unittest.TestCase):
         p, r = self.p, self.r
 
         def said_on_focus(css, name):
-            """What the reader says as the focus comes to the element (from nowhere)."""
-            p.script("document.activeElement.blur()")
-            r.wait_quiet()
+            """What the reader says as the focus comes to the element from the title bar."""
+            self.focus(".title-bar button")
             r.mark()
             p.script("document.querySelector(arguments[0]).focus()", css)
             r.wait_said(name, what=f"{name} on focus")
