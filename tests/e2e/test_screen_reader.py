@@ -152,6 +152,8 @@ class Spoken(unittest.TestCase):
         for _ in range(presses):
             self.r.mark()
             self.key("Tab")
+            # Every stop says something: a silent one is as dead as "無効".
+            self.r.wait_said("", timeout=15, what=f"anything for the stop after {self.focused()!r}")
             self.r.wait_quiet(still=0.8)
             steps.append((self.focused(), self.r.said()))
         return steps

@@ -1,9 +1,10 @@
-// A text field's hint drawn by the document in place of the engine's
-// placeholder. The engine hands a screen reader the placeholder attribute as
-// written, so an ellipsis is read out as dots, and it ignores aria-placeholder
-// beside that attribute. The field carries aria-placeholder with the words
-// alone (spokenHint); the drawn hint, hidden from the reader, shows while the
-// field is empty.
+// A text field's hint drawn by the document over the engine's placeholder.
+// The engine hands a screen reader the placeholder as written, so an ellipsis
+// is read out as dots (and aria-placeholder beside it goes unused). The
+// field's placeholder holds the words alone (spokenHint), drawn transparent:
+// it is what the reader says, and the reader needs a placeholder there to
+// speak the field at all when Tab comes back to it. The hint as shown is
+// drawn here, hidden from the reader, while the field is empty.
 import type { ComponentChildren } from 'preact';
 import './field-hint.css';
 

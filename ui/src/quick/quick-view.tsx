@@ -161,7 +161,7 @@ export function QuickView({ entry: given }: { entry?: QuickEntry } = {}) {
             aria-label="クイック入力"
             spellcheck={false}
             autocomplete="off"
-            aria-placeholder={spokenHint(PLACEHOLDER[state.target])}
+            placeholder={spokenHint(PLACEHOLDER[state.target])}
             value={state.text}
             disabled={state.busy}
             onInput={(e) => entry.setText(e.currentTarget.value)}

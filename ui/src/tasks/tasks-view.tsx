@@ -155,7 +155,7 @@ export function TasksView() {
           <input
             type="text"
             aria-label="タスクを追加"
-            aria-placeholder={spokenHint(TASK_HINT)}
+            placeholder={spokenHint(TASK_HINT)}
             value={text}
             onInput={(e) => setText(e.currentTarget.value)}
             onKeyDown={(e) => {
