@@ -195,7 +195,11 @@ class Spoken(unittest.TestCase):
         p.switch("main")
 
     def test_2_tab_goes_round_the_document_without_a_dead_stop(self):
-        self.focus(".title-bar button")
+        p = self.p
+        # From the task input as the mode hotkey leaves it, and round back to it.
+        self.key("ctrl+shift+2")
+        p.wait(lambda: self.focused() == "タスクを追加", what="the focus on the task input")
+        self.r.wait_quiet()
         stops = self.tab_walk(40)
         for where, said in stops:
             self.assertFalse([line for line in said if DEAD_STOP in line], f"a dead stop; the walk: {stops}")
