@@ -134,6 +134,18 @@ void registerBrowserCommands(CommandRegistry& registry, BrowserPane* pane, AiWin
                       return pane->currentUrl();
                   }});
 
+    registry.add({"browser_focus", {{"to", ArgType::String}}, Runs::UI, [pane, exists](const Args& args) -> Json {
+                      if (!exists()) throw CommandError(kNoPane);
+                      const std::string& to = args.str("to");
+                      if (to == "first" || to == "last")
+                          pane->focusPage(to == "first");
+                      else if (to == "document")
+                          pane->focusDocument();
+                      else
+                          throw CommandError("未対応の操作です");
+                      return nullptr;
+                  }});
+
     registry.add({"open_ai_web", {{"site", ArgType::String}}, Runs::Background,
                   [windows](const Args& args) { return openAiWeb(windows, args); }});
 }

@@ -41,6 +41,12 @@ public:
     virtual void runScript(const std::string& script) = 0;
     virtual void reload() = 0;
     virtual std::string currentUrl() = 0;
+    // The keyboard focus onto the page's first (or last) control, as a Tab
+    // (or Shift+Tab) arriving from the document would put it.
+    virtual void focusPage(bool first) = 0;
+    // The keyboard focus back to the main window's document, when the pane
+    // holds it.
+    virtual void focusDocument() = 0;
 };
 
 }  // namespace ts::browser

@@ -1,5 +1,6 @@
 #include "shell/document_view.h"
 
+#include "browser/gtk/quiet_container.h"
 #include "shell/document_origin.h"
 #include "shell/preload_scripts.h"
 
@@ -89,6 +90,7 @@ DocumentView::DocumentView(WebKitWebContext* context, DocumentView* related, std
                                static_cast<gboolean>(automated), nullptr));
     g_object_unref(settings);
     g_object_unref(content);
+    browser::quietContainer(view_);
 
     const GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(view_, &clear);

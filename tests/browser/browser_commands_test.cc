@@ -42,6 +42,7 @@ TEST_F(BrowserCommands, BeforeThePaneExists) {
         // The pane check comes before the action is looked at.
         {{"browser_action", {{"action", "Back"}}}, "error ブラウザが開いていません"},
         {{"browser_current_url", {}}, "error ブラウザが開いていません"},
+        {{"browser_focus", {{"to", "first"}}}, "error ブラウザが開いていません"},
         {{"browser_show", {{"bounds", kBounds}, {"url", "\u3000"}}}, "error URL が空です"},
     };
     for (const auto& [command, expected] : cases) EXPECT_EQ(call(command.first, command.second), expected);
@@ -124,11 +125,16 @@ TEST_F(BrowserCommands, CommandsOnAnExistingPane) {
         {{"browser_current_url", {}}, "ok \"https://example.com/\""},
         {{"browser_bounds", {{"bounds", kBounds}}}, "ok null"},
         {{"browser_hide", {}}, "ok null"},
+        {{"browser_focus", {{"to", "first"}}}, "ok null"},
+        {{"browser_focus", {{"to", "last"}}}, "ok null"},
+        {{"browser_focus", {{"to", "document"}}}, "ok null"},
+        {{"browser_focus", {{"to", "middle"}}}, "error 未対応の操作です"},
     };
     for (const auto& [command, expected] : cases) EXPECT_EQ(call(command.first, command.second), expected);
     EXPECT_EQ(pane.calls, (std::vector<std::string>{"navigate https://example.com/", "navigate https://example.com/",
                                                     "script history.back()", "script history.forward()", "reload",
-                                                    "url", "bounds 10.5,20 300x1", "hide"}));
+                                                    "url", "bounds 10.5,20 300x1", "hide", "focus first",
+                                                    "focus last", "focus document"}));
     // The shell's own description, unprefixed.
     pane.refuse = "widget gone";
     for (const char* name : {"browser_hide", "browser_current_url"}) EXPECT_EQ(call(name), "error widget gone");

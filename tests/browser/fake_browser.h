@@ -37,6 +37,8 @@ public:
     }
     void runScript(const std::string& script) override { record("script " + script); }
     void reload() override { record("reload"); }
+    void focusPage(bool first) override { record(first ? "focus first" : "focus last"); }
+    void focusDocument() override { record("focus document"); }
     std::string currentUrl() override {
         record("url");
         return url;

@@ -8,8 +8,10 @@ import json
 import os
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 import yaml
 
@@ -26,6 +28,22 @@ FILES = {"tasks.yaml": json.dumps(TASKS, ensure_ascii=False), **TWO_PAGES,
          "boards/board-1.md": "- 洗剤を買う"}
 # The web view's own container, as Orca reads it when it holds the focus.
 DEAD_STOP = "無効"
+
+# The AI site the pane shows: two controls with text between them.
+CHAT_PAGE = b"""<!doctype html><html><head><meta charset="utf-8"><title>chat</title></head>
+<body><button>first</button><p>hello</p><button>last</button></body></html>"""
+
+
+class ChatSite(BaseHTTPRequestHandler):
+    def do_GET(self):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.end_headers()
+        self.wfile.write(CHAT_PAGE)
+
+    def log_message(self, *args):
+        pass
+
 
 FOCUSED = """const e = document.activeElement;
 return !e || e === document.body ? null : (e.getAttribute('aria-label') || e.textContent.trim());"""
@@ -81,17 +99,24 @@ class Spoken(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
+        cls.site = ThreadingHTTPServer(("127.0.0.1", 0), ChatSite)
+        threading.Thread(target=cls.site.serve_forever, daemon=True).start()
         cls.p = SpeakingProgram(config={"autoCollapse": False, "mode": "tasks"}, files=FILES,
                                 typed="").__enter__()
         p = cls.p
         p.switch("main")
         p.find(".tasks-section.is-active .task-row")
+        # The pane's first page: the test's own site, not the AI service.
+        p.script("const f = document.querySelector('.ab-address'); f.value = arguments[0];"
+                 "f.dispatchEvent(new Event('input', {bubbles: true}));",
+                 f"http://127.0.0.1:{cls.site.server_address[1]}/chat")
         p.xdotool("windowfocus", "--sync", p.window_id("main"))
         p.wait(lambda: p.script("return document.hasFocus()"), timeout=20, what="the document focused")
 
     @classmethod
     def tearDownClass(cls):
         cls.p.close()
+        cls.site.shutdown()
 
     def setUp(self):
         self.r = self.p.reader
@@ -127,6 +152,8 @@ class Spoken(unittest.TestCase):
         for _ in range(presses):
             self.r.mark()
             self.key("Tab")
+            # Every stop says something: a silent one is as dead as "無効".
+            self.r.wait_said("", timeout=15, what=f"anything for the stop after {self.focused()!r}")
             self.r.wait_quiet(still=0.8)
             steps.append((self.focused(), self.r.said()))
         return steps
@@ -143,6 +170,9 @@ class Spoken(unittest.TestCase):
         r.wait_said("クイック入力 エントリ", what="the quick input's name")
         r.wait_quiet()
         said = r.said()
+        # Its hint is read in words, without the ellipsis read out as dots.
+        self.assertTrue([line for line in said if "クイック入力 エントリ タスクを追加" in line], said)
+        self.assertFalse([line for line in said if "…" in line or "..." in line], said)
         # The toolkit still reports its web view focused first (a stateless
         # object read as "無効"); the reader must end on the input.
         last = max(i for i, line in enumerate(said) if "クイック入力 エントリ" in line)
@@ -165,7 +195,11 @@ class Spoken(unittest.TestCase):
         p.switch("main")
 
     def test_2_tab_goes_round_the_document_without_a_dead_stop(self):
-        self.focus(".title-bar button")
+        p = self.p
+        # From the task input as the mode hotkey leaves it, and round back to it.
+        self.key("ctrl+shift+2")
+        p.wait(lambda: self.focused() == "タスクを追加", what="the focus on the task input")
+        self.r.wait_quiet()
         stops = self.tab_walk(40)
         for where, said in stops:
             self.assertFalse([line for line in said if DEAD_STOP in line], f"a dead stop; the walk: {stops}")
@@ -211,10 +245,11 @@ class Spoken(unittest.TestCase):
         self.key("Tab")
         p.wait(lambda: p.script("return !!document.activeElement.closest('.settings-card')"),
                what="the focus in the card")
-        for i in range(15):
-            self.key("Tab")
-            p.wait(lambda: p.script("return !!document.activeElement.closest('.settings-card')"),
-                   what=f"the focus still in the card after {i + 2} Tabs (it is on {self.focused()})")
+        for key in ("Tab", "shift+Tab"):
+            for i in range(15):
+                self.key(key)
+                p.wait(lambda: p.script("return !!document.activeElement.closest('.settings-card')"),
+                       what=f"the focus still in the card after {i + 1} × {key} (it is on {self.focused()})")
         r.mark()
         self.key("Escape")
         p.gone(".settings-card")
@@ -264,6 +299,62 @@ class Spoken(unittest.TestCase):
         self.assertIsNotNone(self.focused(), "the focus was dropped")
         self.key("ctrl+shift+2")
         p.find(".tasks-section.is-active")
+
+    def test_8_in_ai_mode_tab_passes_through_the_page_between_the_chips_and_the_pen_tray(self):
+        p, r = self.p, self.r
+        self.addCleanup(lambda: (self.key("ctrl+shift+2"), p.find(".tasks-section.is-active")))
+        r.wait_quiet()
+        r.mark()
+        self.key("ctrl+shift+3")
+        p.find(".ai-section.is-active")
+        wait_tree(p, lambda t: find(t, named("push button", "first")), "the pane's page in the tree")
+        r.wait_quiet()
+        # The hotkey makes no dead stop either.
+        self.assertFalse([line for line in r.said() if DEAD_STOP in line], r.said())
+        # The stage: the focus on the last site chip that can be used, the one before the pane.
+        chip = p.script("const b = [...document.querySelectorAll('.ai-section .ab-chips button')]"
+                        ".filter((e) => !e.disabled).pop(); b.focus(); return b.textContent.trim();")
+        p.wait(lambda: self.focused() == chip, what=f"the focus on {chip}")
+        r.wait_quiet()
+
+        def walk(key, *expected):
+            """Each press of `key` has the reader say the next of `expected`, and never the dead stop."""
+            for name in expected:
+                r.mark()
+                self.key(key)
+                r.wait_said(name, what=f"{name} after {key}")
+                r.wait_quiet(still=0.8)
+                self.assertFalse([line for line in r.said() if DEAD_STOP in line], f"a dead stop: {r.said()}")
+
+        walk("Tab", "first")
+        walk("shift+Tab", chip)
+        walk("Tab", "first", "last", "ホワイトボード")
+        p.wait(lambda: self.focused() == "ホワイトボード", what="the focus back in the document, on the pen tray")
+        walk("shift+Tab", "last", "first", chip)
+        p.wait(lambda: self.focused() == chip, what=f"the focus back on {chip}")
+
+    def test_9_hints_and_chips_are_read_without_arrows_or_dots(self):
+        p, r = self.p, self.r
+
+        def said_on_focus(css, name):
+            """What the reader says as the focus comes to the element from the title bar."""
+            self.focus(".title-bar button")
+            r.mark()
+            p.script("document.querySelector(arguments[0]).focus()", css)
+            r.wait_said(name, what=f"{name} on focus")
+            r.wait_quiet()
+            return r.said()
+
+        said = said_on_focus(".tasks-section .task-input input", "タスクを追加 エントリ")
+        self.assertTrue([line for line in said if "明日15時" in line], f"the input's hint: {said}")
+        self.assertFalse([line for line in said if "..." in line or "…" in line], said)
+
+        p.script("document.querySelector(\".title-bar button[aria-label='設定']\").click()")
+        p.find(".settings-card")
+        self.addCleanup(lambda: (p.script("document.querySelector(\".title-bar button[aria-label='設定']\").click()"),
+                                 p.gone(".settings-card")))
+        said = said_on_focus(".settings-card .settings-chip", "ライトからダークへ プッシュボタン")
+        self.assertFalse([line for line in said if "→" in line], said)
 
 
 if __name__ == "__main__":

@@ -19,10 +19,10 @@ markStartup('entry');
 
 // Both documents: every text field answers Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y,
 // every notice is said by the screen reader, and Tab stays in the document
-// (but for the AI mode, whose page is a web view of its own).
+// (the AI mode's page takes its turn in the middle).
 wireFieldUndo();
 wireSpokenNotices();
-wireDocumentTabRing(document, () => document.querySelector('.ai-section.is-active') !== null);
+wireDocumentTabRing(document);
 
 const root = document.getElementById('root')!;
 if (windowLabel() === 'quick') {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "browser/gtk/load_failure_gtk.h"
+#include "browser/gtk/pane_tab_edges.h"
 #include "browser/gtk/web_page_context.h"
 #include "browser/new_window_request.h"
 #include "browser/pane_navigation.h"
@@ -15,7 +16,7 @@ namespace {
 
 // Scripts the pane runs for the program live in a world of their own, so a
 // page that replaces history.back cannot change what they do.
-constexpr const char* kScriptWorld = "tessarindo-pane";
+constexpr const char* kScriptWorld = kPaneScriptWorld;
 
 // The address in its standard text form.
 std::string standardForm(const char* uri) {
@@ -61,6 +62,7 @@ void BrowserPaneGtk::create(const std::string& url, const PaneRect& rect, const 
         g_signal_connect(view, "leave-notify-event", G_CALLBACK(&BrowserPaneGtk::onCrossing), this);
         g_signal_connect(view, "focus-in-event", G_CALLBACK(&BrowserPaneGtk::onFocus), this);
         g_signal_connect(view, "focus-out-event", G_CALLBACK(&BrowserPaneGtk::onFocus), this);
+        watchTabEdges(view);
         view_.store(view);
         place(view, rect);
         g_signal_connect(overlay, "get-child-position", G_CALLBACK(&BrowserPaneGtk::onChildPosition), this);
@@ -68,6 +70,62 @@ void BrowserPaneGtk::create(const std::string& url, const PaneRect& rect, const 
         // Made even when a hide overtook this show: the page is still wanted.
         gtk_widget_set_visible(GTK_WIDGET(view), wanted());
         loadUri(view, url);
+    });
+}
+
+void BrowserPaneGtk::watchTabEdges(WebKitWebView* view) {
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+    WebKitUserScript* watch =
+        webkit_user_script_new_for_world(paneTabWatchScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kScriptWorld, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, watch);
+    webkit_user_script_unref(watch);
+    webkit_user_content_manager_register_script_message_handler_in_world(content, kPaneTabHandler, kScriptWorld);
+    g_signal_connect(content, (std::string("script-message-received::") + kPaneTabHandler).c_str(),
+                     G_CALLBACK(&BrowserPaneGtk::onTabEdge), this);
+}
+
+void BrowserPaneGtk::onTabEdge(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_string(value)) return;
+    char* text = jsc_value_to_string(value);
+    const std::string direction = text ? text : "";
+    g_free(text);
+    // Only the two words the watch script sends; the document puts the focus
+    // on its control beside the pane and then asks for the focus back.
+    if (direction != "forward" && direction != "backward") return;
+    try {
+        static_cast<BrowserPaneGtk*>(data)->events_.emit("browser:tab", direction);
+    } catch (const std::exception&) {
+        // A lost notice leaves the focus on the page, where Tab still works.
+    }
+}
+
+void BrowserPaneGtk::focusPage(bool first) {
+    ui_.run([&] {
+        WebKitWebView* view = requireView();
+        if (!gtk_widget_get_visible(GTK_WIDGET(view))) throw CommandError("the browser pane is hidden");
+        // The control first, the keyboard focus after: the page then reports
+        // that control as focused, and nothing before it.
+        webkit_web_view_evaluate_javascript(view, paneFocusScript(first).c_str(), -1, kScriptWorld, nullptr, nullptr,
+                                            &BrowserPaneGtk::onPageFocused, this);
+    });
+}
+
+void BrowserPaneGtk::onPageFocused(GObject*, GAsyncResult*, gpointer data) {
+    // Whatever the script found (a page without controls keeps the focus on
+    // itself), the keyboard goes to the page that was asked for.
+    auto* self = static_cast<BrowserPaneGtk*>(data);
+    WebKitWebView* view = self->view_.load();
+    if (view && gtk_widget_get_visible(GTK_WIDGET(view))) gtk_widget_grab_focus(GTK_WIDGET(view));
+}
+
+void BrowserPaneGtk::focusDocument() {
+    ui_.run([&] {
+        WebKitWebView* view = requireView();
+        GtkOverlay* overlay = mainOverlay_();
+        if (!overlay || !gtk_widget_has_focus(GTK_WIDGET(view))) return;
+        if (GtkWidget* document = gtk_bin_get_child(GTK_BIN(overlay))) gtk_widget_grab_focus(document);
     });
 }
 

@@ -7,6 +7,8 @@
 //   "browser:url"      the address of each page load, at its start and end
 //   "browser:pointer"  true when the pointer enters the pane, false when it leaves
 //   "browser:focus"    true when the pane takes the keyboard focus, false when it loses it
+//   "browser:tab"      "forward" or "backward": Tab went past the page's last
+//                      control (Shift+Tab before its first); see pane_tab_edges.h
 // (a hidden pane holds neither the pointer nor the focus).
 #pragma once
 #include <gtk/gtk.h>
@@ -40,6 +42,8 @@ public:
     void runScript(const std::string& script) override;
     void reload() override;
     std::string currentUrl() override;
+    void focusPage(bool first) override;
+    void focusDocument() override;
 
     // The pane's web view, or null. UI thread.
     WebKitWebView* webView() const { return view_.load(); }
@@ -52,8 +56,12 @@ private:
     static gboolean onTlsFailed(WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags, gpointer);
     static gboolean onCrossing(GtkWidget*, GdkEventCrossing*, gpointer self);
     static gboolean onFocus(GtkWidget*, GdkEventFocus*, gpointer self);
+    static void onTabEdge(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self);
+    static void onPageFocused(GObject*, GAsyncResult*, gpointer self);
     static gboolean onChildPosition(GtkOverlay*, GtkWidget*, GdkRectangle*, gpointer self);
     void place(WebKitWebView* view, const PaneRect& rect);
+    // Has the page tell when Tab leaves it at either end. UI thread.
+    void watchTabEdges(WebKitWebView* view);
     WebKitWebView* requireView() const;
     // Tells the documents when `held` changes. UI thread.
     void report(const char* event, bool& held, bool now);

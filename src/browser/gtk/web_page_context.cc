@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "browser/gtk/quiet_container.h"
+
 namespace ts::browser {
 namespace {
 
@@ -50,7 +52,9 @@ void whenWebPageContextMade(std::function<void(WebKitWebContext*)> hook) {
 WebKitWebView* newWebPageView() {
     // A plain view in the web-page context: no user content manager scripts,
     // no message handlers, not related to any document view.
-    return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webPageContext(), nullptr));
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webPageContext(), nullptr));
+    quietContainer(view);
+    return view;
 }
 
 }  // namespace ts::browser

@@ -9,6 +9,7 @@ import { watchHandOver } from './hand-over';
 import { copyToClipboard, useNotes } from './notes';
 import { addressForPlacement, lastPaneAddress, paneAsked, rememberPaneAddress } from './pane-memory';
 import { followPane } from './pane-placement';
+import { wirePaneTabStop } from './pane-tab-stop';
 import { SITES } from './sites';
 import { hasText } from './text';
 import { browserCurrentUrl, browserHide, browserNavigate, browserShow } from '../bridge/commands';
@@ -74,6 +75,8 @@ export function AiView() {
       void browserHide().catch(() => {});
     };
   }, [wanted]);
+
+  useEffect(() => (wanted && area.current ? wirePaneTabStop(area.current) : undefined), [wanted]);
 
   // Removal hides the pane even when it was not wanted at that moment.
   useEffect(

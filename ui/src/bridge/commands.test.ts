@@ -43,6 +43,7 @@ const table: Array<[() => Promise<unknown>, string, Record<string, unknown>]> = 
   [() => c.browserNavigate('天気'), 'browser_navigate', { url: '天気' }],
   [() => c.browserAction('back'), 'browser_action', { action: 'back' }],
   [() => c.browserCurrentUrl(), 'browser_current_url', {}],
+  [() => c.browserFocus('last'), 'browser_focus', { to: 'last' }],
   [() => c.aiSetKey('sk'), 'ai_set_key', { key: 'sk' }],
   [() => c.aiHasKey(), 'ai_has_key', {}],
   [() => c.aiDeleteKey(), 'ai_delete_key', {}],

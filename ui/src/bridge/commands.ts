@@ -125,6 +125,8 @@ export const browserHide = () => invoke<null>('browser_hide');
 export const browserNavigate = (url: string) => invoke<string>('browser_navigate', { url });
 export const browserAction = (action: string) => invoke<null>('browser_action', { action });
 export const browserCurrentUrl = () => invoke<string>('browser_current_url');
+/** The keyboard focus onto the pane page's first or last control, or back to this document. */
+export const browserFocus = (to: 'first' | 'last' | 'document') => invoke<null>('browser_focus', { to });
 
 // AI services.
 export const aiSetKey = (key: string) => invoke<null>('ai_set_key', { key });

@@ -41,6 +41,12 @@ export const onBrowserFocus = (handler: (inside: boolean) => void): Unlisten =>
     if (typeof payload === 'boolean') handler(payload);
   });
 
+/** Tab went past the pane page's last control ("forward") or Shift+Tab before its first ("backward"). */
+export const onBrowserTab = (handler: (direction: 'forward' | 'backward') => void): Unlisten =>
+  listen('browser:tab', (payload) => {
+    if (payload === 'forward' || payload === 'backward') handler(payload);
+  });
+
 export interface DownloadOutcome {
   name: string;
   saved: boolean;

@@ -1,10 +1,15 @@
 // Tab past the document's last control (or Shift+Tab before its first) goes
 // round to the other end instead of out of the document: out there the web
 // view's own container takes the focus, a stop with nothing to operate that
-// a screen reader reads as "unavailable". Where the document lays another
-// web view beside itself (the AI mode's page), the focus may leave as before.
+// a screen reader reads as "unavailable". The AI mode's page, a web view of
+// its own, takes its turn in the middle (ai/pane-tab-stop.ts).
 const TABBABLE =
   'button, input, select, textarea, a[href], [contenteditable="true"], [contenteditable=""], [tabindex]:not([tabindex="-1"])';
+
+/** Tab or Shift+Tab: the engine gives Shift+Tab (the toolkit's ISO_Left_Tab) the key "Unidentified", its code stays Tab. */
+export function isTabKey(e: Pick<KeyboardEvent, 'key' | 'code'>): boolean {
+  return e.key === 'Tab' || e.code === 'Tab';
+}
 
 /** The controls Tab visits, in document order. */
 export function tabStops(doc: Document): HTMLElement[] {
@@ -18,9 +23,9 @@ export function tabStops(doc: Document): HTMLElement[] {
   );
 }
 
-export function wireDocumentTabRing(doc: Document = document, letOut: () => boolean = () => false): () => void {
+export function wireDocumentTabRing(doc: Document = document): () => void {
   const onKey = (e: KeyboardEvent) => {
-    if (e.key !== 'Tab' || e.defaultPrevented || e.ctrlKey || e.altKey || e.metaKey || letOut()) return;
+    if (!isTabKey(e) || e.defaultPrevented || e.ctrlKey || e.altKey || e.metaKey) return;
     const stops = tabStops(doc);
     if (stops.length === 0) return;
     const active = doc.activeElement;

@@ -3,6 +3,7 @@
 // target, Esc closes.
 import { useEffect, useLayoutEffect, useMemo, useRef } from 'preact/hooks';
 import { onQuickOpen, onWindowFocus } from '../bridge/events';
+import { FieldHint, spokenHint } from '../frame/field-hint';
 import { describeDue, parseTaskPhrase } from '../phrase';
 import { repeatLabel } from '../repeat/rule';
 import { createQuickEntry, type QuickEntry, type QuickState, type QuickTarget } from './quick-entry';
@@ -152,19 +153,21 @@ export function QuickView({ entry: given }: { entry?: QuickEntry } = {}) {
           {targetButton('task', 'タスク')}
           {targetButton('memo', 'メモ')}
         </div>
-        <input
-          ref={input}
-          class="quick-input"
-          type="text"
-          aria-label="クイック入力"
-          spellcheck={false}
-          autocomplete="off"
-          placeholder={PLACEHOLDER[state.target]}
-          value={state.text}
-          disabled={state.busy}
-          onInput={(e) => entry.setText(e.currentTarget.value)}
-          onKeyDown={onKeyDown}
-        />
+        <FieldHint hint={PLACEHOLDER[state.target]} empty={state.text === ''}>
+          <input
+            ref={input}
+            class="quick-input"
+            type="text"
+            aria-label="クイック入力"
+            spellcheck={false}
+            autocomplete="off"
+            placeholder={spokenHint(PLACEHOLDER[state.target])}
+            value={state.text}
+            disabled={state.busy}
+            onInput={(e) => entry.setText(e.currentTarget.value)}
+            onKeyDown={onKeyDown}
+          />
+        </FieldHint>
       </div>
       <div class="quick-foot">
         <StatusLine state={state} />

@@ -3,6 +3,7 @@
 // under the card. Tab on the card's toggle goes into the card.
 import type { RefObject } from 'preact';
 import { useEffect } from 'preact/hooks';
+import { isTabKey } from '../frame/document-tab-ring';
 
 const TABBABLE = 'button, input, select, textarea, a[href], [tabindex]:not([tabindex="-1"])';
 
@@ -17,7 +18,7 @@ export function useCardTabRing(card: RefObject<HTMLElement>, toggle: RefObject<H
     if (!open) return undefined;
     const onKey = (e: KeyboardEvent) => {
       const root = card.current;
-      if (e.key !== 'Tab' || e.defaultPrevented || e.ctrlKey || e.altKey || e.metaKey || !root) return;
+      if (!isTabKey(e) || e.defaultPrevented || e.ctrlKey || e.altKey || e.metaKey || !root) return;
       const stops = tabbables(root);
       if (document.activeElement === toggle.current && !e.shiftKey && stops.length > 0) {
         e.preventDefault();

@@ -92,7 +92,9 @@ export function SettingsPanel({ open, onClose, toggle }: SettingsPanelProps) {
   return (
     <section ref={card} class="settings-card" aria-label="設定">
       <Row label="テーマ">
-        <Chip onClick={() => appStore.setConfig({ theme: rows.nextTheme(config.theme) })}>
+        <Chip
+          label={rows.themeName(config.theme)}
+          onClick={() => appStore.setConfig({ theme: rows.nextTheme(config.theme) })}>
           {rows.themeText(config.theme)}
         </Chip>
       </Row>

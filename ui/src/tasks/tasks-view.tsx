@@ -21,7 +21,10 @@ import { useRowFocus, type RowFocus } from './row-focus';
 import { Announcer } from '../frame/announcer';
 import { UndoToast } from './undo-toast';
 import { useViewMinute } from './view-clock';
+import { FieldHint, spokenHint } from '../frame/field-hint';
 import './tasks.css';
+
+const TASK_HINT = 'タスクを追加... (明日15時、金曜、7/15 など)';
 
 interface Editing {
   id: string;
@@ -148,23 +151,25 @@ export function TasksView() {
     <div class="tasks-view" ref={view}>
       <div class="task-input">
         <span class="plus" aria-hidden="true">+</span>
-        <input
-          type="text"
-          aria-label="タスクを追加"
-          placeholder="タスクを追加... (明日15時、金曜、7/15 など)"
-          value={text}
-          onInput={(e) => setText(e.currentTarget.value)}
-          onKeyDown={(e) => {
-            if (e.key === 'Escape' && panelOpen) {
+        <FieldHint hint={TASK_HINT} empty={text === ''}>
+          <input
+            type="text"
+            aria-label="タスクを追加"
+            placeholder={spokenHint(TASK_HINT)}
+            value={text}
+            onInput={(e) => setText(e.currentTarget.value)}
+            onKeyDown={(e) => {
+              if (e.key === 'Escape' && panelOpen) {
+                e.preventDefault();
+                setPanelOpen(false);
+                return;
+              }
+              if (!isPlainEnter(e)) return;
               e.preventDefault();
-              setPanelOpen(false);
-              return;
-            }
-            if (!isPlainEnter(e)) return;
-            e.preventDefault();
-            add();
-          }}
-        />
+              add();
+            }}
+          />
+        </FieldHint>
       </div>
       <DueBar parse={parse} pick={pick} panelOpen={panelOpen} now={now} onPick={setPick} onPanel={setPanelOpen} />
       {panelOpen && (

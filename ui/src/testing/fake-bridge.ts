@@ -349,6 +349,7 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     }],
     browser_action: [[['action', 'string']], () => null],
     browser_current_url: [[], () => state.paneUrl ?? noPane()],
+    browser_focus: [[['to', 'string']], () => (state.paneUrl === null ? noPane() : null)],
     ai_set_key: [[['key', 'string']], () => null],
     ai_has_key: [[], () => false],
     ai_delete_key: [[], () => null],
