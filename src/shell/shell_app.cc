@@ -56,9 +56,6 @@ constexpr int kPortalWaitMs = 2000;
 // How long the windows have to stay put before their state is written: a
 // drag or a resize animation writes once, at its end.
 constexpr guint kStateQuietMs = 500;
-// How long after its load "main" may take to report its first paint before
-// "quick" loads anyway.
-constexpr guint kQuickLoadLatestMs = 3000;
 
 // The desktop's id for this launch: a startup-notification id (X11) or an
 // activation token (Wayland), whichever it handed over.
@@ -205,10 +202,6 @@ private:
             quit();
             return Json();
         });
-        builtins_->addQuery("window:painted", [this] {
-            loadQuick();
-            return Json();
-        });
         builtins_->addQuery("tray:shown", [this] { return Json(tray_ && tray_->shown()); });
         // The data folder, resolved here: the document never names a path to open.
         builtins_->addQuery("folder:open_data", [this] {
@@ -297,24 +290,11 @@ private:
             AppWindow& window = windows_.add(std::make_unique<AppWindow>(*spec, std::move(view), saved));
             if (spec->rememberState) window.setGeometryChangeHandler([this] { stateWrite_.poke(); });
         }
-        // "quick" loads once "main" has painted its first screen (its document
-        // says so), so that until then "main" has the shared web process to
-        // itself; a main document that never says so holds it back only so long.
+        // "quick" loads once "main" has, so that the first paint of "main"
+        // does not share the web process with a second document.
         windows_.find("main")->view().load([this] {
-            if (!quickLoading_)
-                quickFallback_ = g_timeout_add_once(kQuickLoadLatestMs, +[](gpointer self) {
-                    auto* shell = static_cast<Shell*>(self);
-                    shell->quickFallback_ = 0;
-                    shell->loadQuick();
-                }, this);
+            windows_.find("quick")->view().load([this] { becomeReady(); });
         });
-    }
-
-    void loadQuick() {
-        if (quickLoading_) return;
-        quickLoading_ = true;
-        if (quickFallback_) g_source_remove(std::exchange(quickFallback_, 0));
-        windows_.find("quick")->view().load([this] { becomeReady(); });
     }
 
     void quit() {
@@ -358,8 +338,6 @@ private:
     bool failed_ = false;
     bool started_ = false;
     bool ready_ = false;  // both documents loaded
-    bool quickLoading_ = false;
-    guint quickFallback_ = 0;
     std::vector<std::pair<HotkeyAction, std::string>> pending_;
     std::string reach_ = "everywhere";
 

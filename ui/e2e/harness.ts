@@ -65,6 +65,8 @@ export interface OpenOptions extends FakeOptions {
   /** With `pausedClock`, the local time the clock is paused at (default 2025-07-09T09:00:05). */
   clockAt?: string;
   context?: BrowserContextOptions;
+  /** Runs on the page before it loads the document, e.g. to route requests. */
+  beforeLoad?: (page: Page) => Promise<void>;
 }
 
 declare global {
@@ -110,7 +112,7 @@ export async function startHarness(): Promise<Harness> {
   });
   const url = `http://127.0.0.1:${(server.address() as AddressInfo).port}/`;
   return {
-    async open({ setup = '', pausedClock = false, clockAt, context = {}, ...fake } = {}) {
+    async open({ setup = '', pausedClock = false, clockAt, context = {}, beforeLoad, ...fake } = {}) {
       const ctx = await browser.newContext({ viewport: { width: 342, height: 480 }, ...context });
       const page = await ctx.newPage();
       // The context goes with its page; after the browser has closed there is
@@ -122,6 +124,7 @@ export async function startHarness(): Promise<Harness> {
         await page.clock.install({ time: new Date(pauseAt.getTime() - 5000) });
         await page.clock.pauseAt(pauseAt);
       }
+      await beforeLoad?.(page);
       await page.goto(url);
       return page;
     },

@@ -9,7 +9,6 @@ import './styles/tokens.css';
 import './styles/global.css';
 import { render } from 'preact';
 import { windowLabel } from './bridge/bridge';
-import { reportPainted } from './bridge/shell';
 import { wireFieldUndo } from './frame/field-undo';
 import { wireSpokenNotices } from './frame/spoken-notices';
 import { wireDocumentTabRing } from './frame/document-tab-ring';
@@ -32,7 +31,5 @@ if (windowLabel() === 'quick') {
     markStartup('view-code');
     render(<MainFrame />, root);
     markStartup('first-render');
-    // The frame after this one is on screen by the time the timer runs.
-    requestAnimationFrame(() => setTimeout(() => void reportPainted().catch(() => {})));
   });
 }

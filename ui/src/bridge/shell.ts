@@ -27,9 +27,6 @@ export const openDialog = (options: OpenDialogOptions) =>
 
 /** Ends the program the way the tray menu's quit item does. */
 export const quitApp = () => invoke<null>('app:quit');
-/** Tells the shell the main document's first screen is painted: the quick
- *  window's document loads only then, so it does not delay that paint. */
-export const reportPainted = () => invoke<null>('window:painted');
 /** Whether the desktop shows the tray icon (stock GNOME shows none). */
 export const trayShown = () => invoke<boolean>('tray:shown');
 

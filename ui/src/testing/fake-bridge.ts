@@ -389,7 +389,6 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     'folder:open_data': [[], () => void state.foldersOpened++],
     'app:quit_ready': [[], () => void state.quitReady++],
     'tray:shown': [[], () => options.trayShown ?? true],
-    'window:painted': [[], () => null],
     'app:quit': [[], () => void state.quitRequested++],
   };
 
