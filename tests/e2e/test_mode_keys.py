@@ -1,7 +1,9 @@
-"""Keys in the real program: Ctrl+Shift+2 and Ctrl+Shift+1 put the focus in
-the mode's main field, so what is typed next lands in the task input or the
-page's editor; Shift+F10 in the editor never opens the engine's own menu;
-every stop Tab reaches shows a ring in the window's own pixels."""
+"""Keys in the real program: Ctrl+Shift+1, 2 and 3 put the focus in the
+mode's main field, so what is typed next lands in the page's editor, the task
+input or the AI pane's address; Shift+F10 in the editor never opens the
+engine's own menu; every stop Tab reaches shows a ring in the window's own
+pixels."""
+import time
 import unittest
 
 from program import SharedProgram
@@ -39,6 +41,8 @@ class ModeKeys(SharedProgram):
              "return document.querySelector('.task-input input').value"),
             ("ctrl+shift+1", "board", "note",
              "return document.querySelector('.board-section .cm-content').textContent"),
+            ("ctrl+shift+3", "ai", "query",
+             "return document.querySelector('.ai-section .ab-address').value"),
         ]:
             with self.subTest(mode=mode):
                 p.xdotool("key", "--clearmodifiers", keys)
@@ -75,9 +79,18 @@ class ModeKeys(SharedProgram):
                        what="the focus nowhere")
                 unfocused = window_pixels(p, "main")
                 seen, last = [], None
+                in_pane = 0
                 for _ in range(60):  # once round the document, and then some
                     p.xdotool("key", "Tab")
-                    stop = p.wait(lambda: (lambda f: f != last and f)(p.script(FOCUSED)), what="the next stop")
+                    stop = p.wait(lambda: (lambda f: (f != last and f) or
+                                           (not p.script("return document.hasFocus()") and "pane"))(p.script(FOCUSED)),
+                                  what="the next stop")
+                    if stop == "pane":
+                        # Tab passes through the AI pane's page, whose rings are the site's own.
+                        in_pane += 1
+                        self.assertLess(in_pane, 20, "Tab never came back from the pane")
+                        time.sleep(0.3)  # pace the presses: inside the page there is nothing of ours to wait for
+                        continue
                     key = (stop["name"], stop["classes"])
                     if key in seen:
                         break

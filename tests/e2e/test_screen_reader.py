@@ -273,6 +273,12 @@ class Spoken(unittest.TestCase):
                       "常に最前面 not pressed, its description without ON")
             self.key("space")
 
+        with self.subTest("the page on show says so, the other does not"):
+            wait_tree(p, lambda t: (d := doc(t)) and (on := find(d, named("push button", "1: 買い物")))
+                      and on["description"] == "表示中のページ"
+                      and (off := find(d, named("push button", "2: 会議"))) and "表示中" not in off["description"],
+                      "the current page button described as 表示中のページ")
+
         p.script("document.querySelector(\".title-bar button[aria-label='設定']\").click()")
         p.find(".settings-card")
         with self.subTest("the settings switches are toggle buttons with their state"):
@@ -308,8 +314,9 @@ class Spoken(unittest.TestCase):
         self.key("ctrl+shift+3")
         p.find(".ai-section.is-active")
         wait_tree(p, lambda t: find(t, named("push button", "first")), "the pane's page in the tree")
+        # The hotkey lands on the mode's field, and makes no dead stop either.
+        r.wait_said("アドレス", what="the address field said after the hotkey")
         r.wait_quiet()
-        # The hotkey makes no dead stop either.
         self.assertFalse([line for line in r.said() if DEAD_STOP in line], r.said())
         # The stage: the focus on the last site chip that can be used, the one before the pane.
         chip = p.script("const b = [...document.querySelectorAll('.ai-section .ab-chips button')]"

@@ -4,6 +4,7 @@ import { useRef, useState } from 'preact/hooks';
 import { useFocusReturn } from '../frame/focus-return';
 import { appStore } from '../store/app';
 import { MAX_FOLDERS, type Folder, type Memo } from '../store/records';
+import { CurrentPageNote } from './current-page-note';
 import { canAddMemo, MEMO_LIMIT_TEXT } from './memo-limit';
 import { memoPreview } from './memo-preview';
 import { RenameInput } from './rename-input';
@@ -106,6 +107,7 @@ export function FolderPanel(p: Props) {
           </button>
         )}
       </div>
+      <CurrentPageNote id="folder-page-current" />
       <ul class="memo-list" aria-label="ページ">
         {p.pages.map((memo) => (
           <li
@@ -127,6 +129,7 @@ export function FolderPanel(p: Props) {
                 type="button"
                 class="memo-row-text memo-open"
                 aria-current={memo.id === p.activeMemoId ? 'page' : undefined}
+                aria-describedby={memo.id === p.activeMemoId ? 'folder-page-current' : undefined}
               >
                 <b class="memo-name">{memo.name}</b>
                 <span class="memo-preview">{memoPreview(memo.content)}</span>

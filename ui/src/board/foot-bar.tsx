@@ -1,6 +1,7 @@
 // The foot bar: new page and photos on the left; folder crumb, page switcher
 // and the character count on the right.
 import type { Memo } from '../store/records';
+import { CurrentPageNote } from './current-page-note';
 import { MEMO_LIMIT_TEXT } from './memo-limit';
 
 interface Props {
@@ -40,6 +41,7 @@ export function FootBar(p: Props) {
         {p.folderName}
       </button>
       <span class="board-pages" role="group" aria-label="ページ">
+        <CurrentPageNote id="board-page-current" />
         {p.pages.map((memo, i) => (
           <button
             key={memo.id}
@@ -47,6 +49,7 @@ export function FootBar(p: Props) {
             title={memo.name}
             aria-label={`${i + 1}: ${memo.name}`}
             aria-current={memo.id === p.activeId ? 'page' : undefined}
+            aria-describedby={memo.id === p.activeId ? 'board-page-current' : undefined}
             onClick={() => p.onPage(memo.id)}
           >
             {i + 1}

@@ -1,10 +1,12 @@
-// The field a mode is opened for: after a hotkey opens BOARD or TASK, what
-// the user types next goes to the page's editor or the task input.
+// The field a mode is opened for: after a mode hotkey, what the user types
+// next goes to the page's editor, the task input or the AI pane's address
+// (a URL or words to search), and a screen reader lands on a control.
 import type { Mode } from '../store/records';
 
-const MODE_FIELD: Partial<Record<Mode, string>> = {
+const MODE_FIELD: Record<Mode, string> = {
   board: '.board-section.is-active .memo-editor .cm-content',
   tasks: '.tasks-section.is-active .task-input input',
+  ai: '.ai-section.is-active .ab-address',
 };
 
 /** How many frames the section may take to show (expanding, switching). */
@@ -16,7 +18,6 @@ const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() 
  *  about a second. */
 export async function focusModeField(mode: Mode): Promise<void> {
   const selector = MODE_FIELD[mode];
-  if (!selector) return;
   for (let i = 0; i < FRAMES_TO_WAIT; i++) {
     await nextFrame();
     const field = document.querySelector<HTMLElement>(selector);
