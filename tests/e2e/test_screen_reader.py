@@ -273,12 +273,6 @@ class Spoken(unittest.TestCase):
                       "常に最前面 not pressed, its description without ON")
             self.key("space")
 
-        with self.subTest("the page on show says so, the other does not"):
-            wait_tree(p, lambda t: (d := doc(t)) and (on := find(d, named("push button", "1: 買い物")))
-                      and on["description"] == "表示中のページ"
-                      and (off := find(d, named("push button", "2: 会議"))) and "表示中" not in off["description"],
-                      "the current page button described as 表示中のページ")
-
         p.script("document.querySelector(\".title-bar button[aria-label='設定']\").click()")
         p.find(".settings-card")
         with self.subTest("the settings switches are toggle buttons with their state"):
@@ -288,6 +282,16 @@ class Spoken(unittest.TestCase):
                       "自動収納 and 自動起動 as toggle buttons, 自動収納 off")
         p.script("document.querySelector(\".title-bar button[aria-label='設定']\").click()")
         p.gone(".settings-card")
+
+        self.key("ctrl+shift+1")
+        p.find(".board-section.is-active")
+        with self.subTest("the page on show says so, the other does not"):
+            wait_tree(p, lambda t: (d := doc(t)) and (on := find(d, named("push button", "1: 買い物")))
+                      and on["description"] == "表示中のページ"
+                      and (off := find(d, named("push button", "2: 会議"))) and "表示中" not in off["description"],
+                      "the current page button described as 表示中のページ")
+        self.key("ctrl+shift+2")
+        p.find(".tasks-section.is-active")
 
     def test_7_taskify_keeps_the_focus_and_says_what_it_did(self):
         p, r = self.p, self.r
