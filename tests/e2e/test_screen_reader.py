@@ -364,8 +364,9 @@ class Spoken(unittest.TestCase):
         p.find(".settings-card")
         self.addCleanup(lambda: (p.script("document.querySelector(\".title-bar button[aria-label='設定']\").click()"),
                                  p.gone(".settings-card")))
-        said = said_on_focus(".settings-card .settings-chip", "ライトからダークへ プッシュボタン")
+        said = said_on_focus(".settings-card .settings-chip", "ライト ダーク プッシュボタン")
         self.assertFalse([line for line in said if "→" in line], said)
+        self.assertTrue([line for line in said if "ダークに切り替えます" in line], f"what the chip does: {said}")
 
 
 if __name__ == "__main__":

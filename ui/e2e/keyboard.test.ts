@@ -52,7 +52,12 @@ async function walk(page: Page, key: 'Tab' | 'Shift+Tab'): Promise<{ stops: stri
   const rings: string[] = [];
   for (let i = 0; i < 80; i++) {
     await page.keyboard.press(key);
-    const stop = await focused(page);
+    let stop = await focused(page);
+    // Past the browser pane's page the focus comes back a moment later, through the back end.
+    for (let wait = 0; wait < 40 && stop === stops[stops.length - 1]; wait++) {
+      await page.waitForTimeout(50);
+      stop = await focused(page);
+    }
     if (stop === 'body' || stop === stops[0]) break;
     stops.push(stop);
     await page.evaluate(() => window.__stops.push(document.activeElement as HTMLElement));

@@ -13,6 +13,8 @@ const shots = join(import.meta.dirname, 'screenshots');
 mkdirSync(shots, { recursive: true });
 
 const input = (page: Page) => page.locator('.quick-input');
+// The hint drawn over the empty input (the engine's own placeholder holds the words without dots).
+const hint = (page: Page) => page.locator('.field-hint').textContent();
 // What the status line shows: the flash, the error, the due preview or the hint.
 const status = (page: Page) => page.locator('.quick-status :is(.quick-flash, .quick-error, .quick-due, .quick-hint)');
 
@@ -35,7 +37,7 @@ describe('quick input window in Chromium', { timeout: 30_000 }, () => {
     const page = await openQuick({ tasks: [] });
     expect(await page.getByRole('group', { name: '追加先' }).locator('button').allInnerTexts()).toEqual(['タスク', 'メモ']);
     expect(await page.getByRole('button', { name: 'タスク' }).getAttribute('aria-pressed')).toBe('true');
-    expect(await input(page).getAttribute('placeholder')).toBe('タスクを追加… (明日15時 打ち合わせ)');
+    expect(await hint(page)).toBe('タスクを追加… (明日15時 打ち合わせ)');
     expect(await input(page).getAttribute('spellcheck')).toBe('false');
     expect(await status(page).innerText()).toBe('Enter で追加');
     expect(await page.locator('.quick-keys').textContent()).toBe('Tab 宛先切替 Esc 閉じる');
@@ -77,7 +79,8 @@ describe('quick input window in Chromium', { timeout: 30_000 }, () => {
     await page.keyboard.type('明日 買い物');
     await expect.poll(() => status(page).getAttribute('class')).toBe('quick-due');
     await page.keyboard.press('Tab');
-    expect(await input(page).getAttribute('placeholder')).toBe('メモへ1行追記…');
+    // The input holds text, so only its placeholder (the words a reader says) tells the target.
+    expect(await input(page).getAttribute('placeholder')).toBe('メモへ1行追記');
     expect(await page.getByRole('button', { name: 'メモ' }).getAttribute('aria-pressed')).toBe('true');
     expect(await status(page).innerText()).toBe('Enter で追加');
     expect(await page.evaluate(() => document.activeElement?.className)).toBe('quick-input');
@@ -91,7 +94,7 @@ describe('quick input window in Chromium', { timeout: 30_000 }, () => {
   it('a click on a target sets it and leaves the focus in the input', async () => {
     const page = await openQuick();
     await page.getByRole('button', { name: 'メモ' }).click();
-    expect(await input(page).getAttribute('placeholder')).toBe('メモへ1行追記…');
+    expect(await hint(page)).toBe('メモへ1行追記…');
     await page.keyboard.type('x');
     expect(await input(page).inputValue()).toBe('x');
     await page.close();
@@ -99,11 +102,11 @@ describe('quick input window in Chromium', { timeout: 30_000 }, () => {
 
   it('the next opening restores the target from the settings', async () => {
     const page = await openQuick({ config: { quickTarget: 'memo' } });
-    await expect.poll(() => input(page).getAttribute('placeholder')).toBe('メモへ1行追記…');
+    await expect.poll(() => hint(page)).toBe('メモへ1行追記…');
     await page.keyboard.press('Tab');
-    expect(await input(page).getAttribute('placeholder')).toBe('タスクを追加… (明日15時 打ち合わせ)');
+    expect(await hint(page)).toBe('タスクを追加… (明日15時 打ち合わせ)');
     await page.evaluate(() => window.__fake.emit('quick:open', null));
-    await expect.poll(() => input(page).getAttribute('placeholder')).toBe('メモへ1行追記…');
+    await expect.poll(() => hint(page)).toBe('メモへ1行追記…');
     await page.close();
   });
 
@@ -142,7 +145,7 @@ describe('quick input window in Chromium', { timeout: 30_000 }, () => {
       how.memo ? `const invoke = fake.invoke; fake.invoke = (n, a) => n === 'load_boards' ? Promise.resolve([]) : invoke(n, a);` : '',
     ].join('');
     const page = await openQuick({ tasks: [], config: how.memo ? { quickTarget: 'memo' } : {} }, setup);
-    if (how.memo) await expect.poll(() => input(page).getAttribute('placeholder')).toBe('メモへ1行追記…');
+    if (how.memo) await expect.poll(() => hint(page)).toBe('メモへ1行追記…');
     await page.keyboard.type(text);
     await page.keyboard.press('Enter');
     await expect.poll(() => status(page).innerText()).toBe(message);

@@ -42,7 +42,7 @@ async function openTasks(tasks: Task[] = [], files: FakeFiles = {}, setup = GRAN
   return page;
 }
 
-const input = (page: Page) => page.getByPlaceholder('タスクを追加... (明日15時、金曜、7/15 など)');
+const input = (page: Page) => page.getByRole('textbox', { name: 'タスクを追加' });
 const button = (page: Page, name: string) => page.getByRole('button', { name, exact: true });
 const dueButton = (page: Page) => page.locator('.due-button');
 const rowOf = (page: Page, title: string) => page.locator('.task-row', { has: page.locator('.task-title', { hasText: title }) });

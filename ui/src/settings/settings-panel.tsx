@@ -64,6 +64,16 @@ function Chip({ on = false, label, pressed, disabled, tooltip, onClick, children
   );
 }
 
+/** "A → B" as shown, read as "A B": the arrow is not said as "right arrow". */
+function ArrowedText({ text }: { text: string }) {
+  const [from, to] = text.split(' → ');
+  return (
+    <>
+      {from} <span aria-hidden="true">→</span> {to}
+    </>
+  );
+}
+
 const Message = ({ kind, text }: { kind: 'error' | 'note'; text: string }) =>
   text ? <p class={`settings-${kind}`}>{text}</p> : null;
 
@@ -93,9 +103,9 @@ export function SettingsPanel({ open, onClose, toggle }: SettingsPanelProps) {
     <section ref={card} class="settings-card" aria-label="設定">
       <Row label="テーマ">
         <Chip
-          label={rows.themeName(config.theme)}
+          tooltip={rows.themeHint(config.theme)}
           onClick={() => appStore.setConfig({ theme: rows.nextTheme(config.theme) })}>
-          {rows.themeText(config.theme)}
+          <ArrowedText text={rows.themeText(config.theme)} />
         </Chip>
       </Row>
       <Row label="自動収納">

@@ -3,8 +3,8 @@
 import type { Config } from '../store/records';
 
 export const themeText = (theme: unknown) => (theme === 'dark' ? 'ダーク → ライト' : 'ライト → ダーク');
-/** The theme chip's name read aloud: its text with the arrow said in words, not as "right arrow". */
-export const themeName = (theme: unknown) => (theme === 'dark' ? 'ダークからライトへ' : 'ライトからダークへ');
+/** What a click on the theme chip does, in words: its arrow is hidden from screen readers. */
+export const themeHint = (theme: unknown) => (theme === 'dark' ? 'ライトに切り替えます' : 'ダークに切り替えます');
 export const nextTheme = (theme: unknown): Config['theme'] => (theme === 'dark' ? 'light' : 'dark');
 
 export const autoCollapseText = (on: unknown) => (on === true ? 'ON' : 'OFF');

@@ -349,7 +349,12 @@ export function createFakeBridge(options: FakeOptions = {}): FakeBridge {
     }],
     browser_action: [[['action', 'string']], () => null],
     browser_current_url: [[], () => state.paneUrl ?? noPane()],
-    browser_focus: [[['to', 'string']], () => (state.paneUrl === null ? noPane() : null)],
+    browser_focus: [[['to', 'string']], (a) => {
+      if (state.paneUrl === null) noPane();
+      // The stand-in page holds no control: the focus passes straight through it.
+      if (a.to !== 'document') setTimeout(() => deliver('browser:tab', a.to === 'first' ? 'forward' : 'backward'), 0);
+      return null;
+    }],
     ai_set_key: [[['key', 'string']], () => null],
     ai_has_key: [[], () => false],
     ai_delete_key: [[], () => null],
