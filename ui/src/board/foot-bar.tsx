@@ -40,8 +40,8 @@ export function FootBar(p: Props) {
       <button class="board-crumb" title="フォルダを開く" onClick={p.onPanel}>
         {p.folderName}
       </button>
+      <CurrentPageNote id="board-page-current" />
       <span class="board-pages" role="group" aria-label="ページ">
-        <CurrentPageNote id="board-page-current" />
         {p.pages.map((memo, i) => (
           <button
             key={memo.id}
