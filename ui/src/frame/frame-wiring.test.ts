@@ -35,10 +35,13 @@ const names = () => fake.calls.map((c) => c.name);
 
 beforeEach(() => {
   vi.useFakeTimers();
+  // No frames are drawn here: a mode hotkey's wait for its field never ends.
+  vi.stubGlobal('requestAnimationFrame', () => 0);
 });
 afterEach(() => {
   unwire();
   vi.useRealTimers();
+  vi.unstubAllGlobals();
   setBridge(undefined);
 });
 

@@ -3,7 +3,7 @@
 // (a URL or words to search), and a screen reader lands on a control.
 import type { Mode } from '../store/records';
 
-const MODE_FIELD: Record<Mode, string> = {
+const MODE_FIELD: Partial<Record<Mode, string>> = {
   board: '.board-section.is-active .memo-editor .cm-content',
   tasks: '.tasks-section.is-active .task-input input',
   ai: '.ai-section.is-active .ab-address',
@@ -18,6 +18,7 @@ const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() 
  *  about a second. */
 export async function focusModeField(mode: Mode): Promise<void> {
   const selector = MODE_FIELD[mode];
+  if (!selector) return;
   for (let i = 0; i < FRAMES_TO_WAIT; i++) {
     await nextFrame();
     const field = document.querySelector<HTMLElement>(selector);
