@@ -67,6 +67,9 @@ AppWindow::AppWindow(const WindowSpec& spec, std::unique_ptr<DocumentView> view,
     g_signal_connect(window_, "configure-event", G_CALLBACK(&AppWindow::onConfigure), this);
     g_signal_connect(window_, "window-state-event", G_CALLBACK(&AppWindow::onWindowState), this);
     g_signal_connect(window_, "notify::is-active", G_CALLBACK(&AppWindow::onActiveChanged), this);
+    gtk_widget_add_events(GTK_WIDGET(window_), GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
+    g_signal_connect(window_, "enter-notify-event", G_CALLBACK(&AppWindow::onCrossing), this);
+    g_signal_connect(window_, "leave-notify-event", G_CALLBACK(&AppWindow::onCrossing), this);
     focusPolicy_ = std::make_unique<FocusPolicy>(
         window_, [this] { if (isVisible()) focus(); }, [this] { focusChanged(); });
 
@@ -255,6 +258,24 @@ gboolean AppWindow::onWindowState(GtkWidget*, GdkEventWindowState* event, gpoint
 
 void AppWindow::onActiveChanged(GObject*, GParamSpec*, gpointer data) {
     static_cast<AppWindow*>(data)->focusChanged();
+}
+
+// The document's own pointer-leave cannot be trusted: under XWayland the
+// leave carries the last position inside the window, so the engine takes the
+// pointer as still over the page. The window's own crossing says it plainly.
+gboolean AppWindow::onCrossing(GtkWidget*, GdkEventCrossing* event, gpointer data) {
+    auto* self = static_cast<AppWindow*>(data);
+    // Moves between the window and the views inside it are no crossings of
+    // the window; a grab's leave leaves the pointer where it was.
+    if (event->window != gtk_widget_get_window(GTK_WIDGET(self->window_)) || event->detail == GDK_NOTIFY_INFERIOR)
+        return FALSE;
+    const bool inside = event->type == GDK_ENTER_NOTIFY;
+    if (!inside && event->mode == GDK_CROSSING_GRAB) return FALSE;
+    if (inside != self->pointerInside_) {
+        self->pointerInside_ = inside;
+        self->view_->deliver(Json{{"event", "window:pointer"}, {"payload", inside}}.dump());
+    }
+    return FALSE;
 }
 
 void AppWindow::focusChanged() {

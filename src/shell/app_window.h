@@ -2,7 +2,8 @@
 // window around a document view, created once and only ever hidden. A close
 // request hides it; a window marked hideWhenInactive hides when it loses
 // focus; focus changes reach its document as the "window:focus" event, as
-// focus_policy.h counts them.
+// focus_policy.h counts them, and the pointer entering or leaving the whole
+// window as "window:pointer".
 //
 // Threading: UI thread only.
 #pragma once
@@ -82,6 +83,7 @@ private:
     static gboolean onConfigure(GtkWidget*, GdkEventConfigure*, gpointer self);
     static gboolean onWindowState(GtkWidget*, GdkEventWindowState*, gpointer self);
     static void onActiveChanged(GObject*, GParamSpec*, gpointer self);
+    static gboolean onCrossing(GtkWidget*, GdkEventCrossing*, gpointer self);
     static gboolean onResizeTimeout(gpointer self);
 
     void applySize(int width, int height);
@@ -97,6 +99,7 @@ private:
     WindowGeometry normal_;  // the last size and place while not maximised
     bool maximized_ = false;
     bool focused_ = false;
+    bool pointerInside_ = false;
     int lastWidth_ = 0;      // the size of the last configure
     int lastHeight_ = 0;
     bool placed_ = false;    // normal_ holds a place of the window's own

@@ -5,6 +5,11 @@ on Wayland with XWayland, in the test's own session bus, system bus and HOME.
     with DesktopProgram(config={"opacity": 69}) as p:     # a Program
         p.desktop.screenshot(path)                       # the whole screen, as the shell draws it
         p.desktop.eval("Main.overview.hide()")
+        p.desktop.move_pointer(x, y)                     # the shell's own pointer, moved as a hand does
+        p.desktop.click()
+        p.desktop.end()                                  # the session goes, the program still running
+
+The desktop is the shell's plain backdrop colour, BACKDROP, everywhere.
 
 The shell's screenshot and Eval interfaces answer allow-listed callers only.
 The test puts the shell in its unsafe mode itself: a one-line extension,
@@ -14,14 +19,27 @@ it. Nothing outside the test's folders changes. The program runs through
 XWayland; xdotool reaches its windows there through XTEST.
 """
 import json
+import math
 import os
 import re
+import signal
 import subprocess
 import time
 
 from program import Program, _die_with_parent, stop_processes
 
 EXTENSION = "unsafe-mode@tessarindo.test"
+BACKDROP = (2, 60, 136)  # #023c88, no picture
+
+# A pointer device of the shell's own, made once: its events go through the
+# compositor to the window under it, as a mouse's do.
+_POINTER = """
+const GLib = imports.gi.GLib;
+const Clutter = imports.gi.Clutter;
+if (!global._testPointer)
+  global._testPointer = Clutter.get_default_backend().get_default_seat()
+    .create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
+"""
 
 _SYSTEM_BUS = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -68,8 +86,14 @@ class Desktop:
         self._procs.append(bus)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
         bus.stdout.close()
-        for key, value in (("enabled-extensions", f"['{EXTENSION}']"), ("disable-user-extensions", "false")):
-            subprocess.run(["gsettings", "set", "org.gnome.shell", key, value], env=self.env, check=True,
+        settings = [("org.gnome.shell", "enabled-extensions", f"['{EXTENSION}']"),
+                    ("org.gnome.shell", "disable-user-extensions", "false"),
+                    ("org.gnome.desktop.background", "picture-uri", "''"),
+                    ("org.gnome.desktop.background", "picture-uri-dark", "''"),
+                    ("org.gnome.desktop.background", "color-shading-type", "solid"),
+                    ("org.gnome.desktop.background", "primary-color", "#%02x%02x%02x" % BACKDROP)]
+        for schema, key, value in settings:
+            subprocess.run(["gsettings", "set", schema, key, value], env=self.env, check=True,
                            capture_output=True, timeout=60)
         width, height = self.size
         self._spawn(["gnome-shell", "--headless", "--wayland", "--virtual-monitor", f"{width}x{height}"],
@@ -126,6 +150,31 @@ class Desktop:
         if not out.startswith("(true"):
             raise RuntimeError(f"no screenshot: {out}")
         return path
+
+    def move_pointer(self, x, y, step=20):
+        """Moves the pointer to x, y in steps of at most `step` pixels, each
+        its own event, as a hand moves a mouse: the X server under the shell
+        hears a crossing only between two of them."""
+        px, py = self.eval("global.get_pointer().slice(0, 2)")
+        n = max(1, math.ceil(max(abs(x - px), abs(y - py)) / step))
+        done_x = done_y = 0
+        for i in range(1, n + 1):
+            dx, dy = round((x - px) * i / n) - done_x, round((y - py) * i / n) - done_y
+            done_x, done_y = done_x + dx, done_y + dy
+            self.eval(_POINTER + f"global._testPointer.notify_relative_motion(GLib.get_monotonic_time(), {dx}, {dy}); true")
+        return self.eval("global.get_pointer().slice(0, 2)")
+
+    def click(self, button=1):
+        self.eval(_POINTER + f"""const t = GLib.get_monotonic_time();
+global._testPointer.notify_button(t, {button}, Clutter.ButtonState.PRESSED);
+global._testPointer.notify_button(t + 30000, {button}, Clutter.ButtonState.RELEASED); true""")
+
+    def end(self):
+        """The shell goes (and XWayland with it), as when the session ends
+        before the programs in it."""
+        shell = self._procs[-1]
+        shell.send_signal(signal.SIGTERM)
+        shell.wait(timeout=60)
 
     def log_tail(self, size=3000):
         text = ""

@@ -73,6 +73,7 @@ export type BuiltinOperation =
 /**
  * Events the shell delivers to this document only (never broadcast):
  *  - "window:focus"  payload boolean: the own window gained (true) or lost (false) focus.
+ *  - "window:pointer"  payload boolean: the pointer entered (true) or left (false) the own window.
  * Every other event is broadcast to every window. "app:quit" (payload null) is
  * sent before the program exits; a document that listens to it must answer with
  * "app:quit_ready" (the shell waits up to 1000 ms).

@@ -100,6 +100,12 @@ export const onWindowFocus = (handler: (focused: boolean) => void): Unlisten =>
     if (typeof payload === 'boolean') handler(payload);
   });
 
+/** The pointer entered (true) or left (false) the own window as a whole; sent to this document only. */
+export const onWindowPointer = (handler: (inside: boolean) => void): Unlisten =>
+  listen('window:pointer', (payload) => {
+    if (typeof payload === 'boolean') handler(payload);
+  });
+
 /** The program is about to exit; the listener must answer with `quitReady`. */
 export const onAppQuit = (handler: () => void): Unlisten => listen('app:quit', () => handler());
 

@@ -99,6 +99,17 @@ describe('frame wiring', () => {
     expect(frame.state.get().collapsed).toBe(true);
   });
 
+  it('folds when the shell says the pointer left the window, though the page heard no leave', async () => {
+    setup();
+    await run(0);
+    frame.pointerEntered();
+    await run(2000);
+    expect(frame.state.get().collapsed).toBe(false);
+    fake.emit('window:pointer', false);
+    await run(700 + 90);
+    expect(frame.state.get().collapsed).toBe(true);
+  });
+
   it('the lock hotkey expands a collapsed frame and toggles the lock', async () => {
     setup();
     await run(0);

@@ -11,6 +11,7 @@ import {
   onMemoChanged,
   onTasksChanged,
   onWindowFocus,
+  onWindowPointer,
 } from '../bridge/events';
 import { quitReady, setAlwaysOnTop } from '../bridge/shell';
 import type { AppStore } from '../store/app-store';
@@ -29,6 +30,10 @@ export function wireFrame(store: AppStore, frame: CollapseController): () => voi
       onDataChanged((change) => void store.syncFromDisk(change)),
       onWindowFocus((focused) => {
         if (!focused) frame.windowBlurred();
+      }),
+      // The page itself may never hear the pointer leave (see the shell).
+      onWindowPointer((inside) => {
+        if (!inside) frame.pointerLeft();
       }),
       onBrowserPointer(frame.panePointer),
       onBrowserFocus(frame.paneFocus),
