@@ -266,11 +266,12 @@ void AppWindow::onActiveChanged(GObject*, GParamSpec*, gpointer data) {
 gboolean AppWindow::onCrossing(GtkWidget*, GdkEventCrossing* event, gpointer data) {
     auto* self = static_cast<AppWindow*>(data);
     // Moves between the window and the views inside it are no crossings of
-    // the window; a grab's leave leaves the pointer where it was.
-    if (event->window != gtk_widget_get_window(GTK_WIDGET(self->window_)) || event->detail == GDK_NOTIFY_INFERIOR)
+    // the window; a grab's crossings (a dialog of the program's own taking
+    // the pointer) leave the pointer where it was.
+    if (event->window != gtk_widget_get_window(GTK_WIDGET(self->window_)) || event->detail == GDK_NOTIFY_INFERIOR ||
+        event->mode != GDK_CROSSING_NORMAL)
         return FALSE;
     const bool inside = event->type == GDK_ENTER_NOTIFY;
-    if (!inside && event->mode == GDK_CROSSING_GRAB) return FALSE;
     if (inside != self->pointerInside_) {
         self->pointerInside_ = inside;
         self->view_->deliver(Json{{"event", "window:pointer"}, {"payload", inside}}.dump());
