@@ -505,24 +505,45 @@ class WebPanel(unittest.TestCase):
             tls.server_close()
 
         # Nothing listens yet; then the page is there, and the page's button
-        # (reached with Tab, as nothing else on it takes the focus) loads it.
-        port = free_port()
-        address = f"http://127.0.0.1:{port}/page2"
-        self.fail_at(address)
-        late = ThreadingHTTPServer(("127.0.0.1", port), Handler)
-        late.lock, late.gets, late.reports = threading.Lock(), [], []
-        late.url = lambda path: f"http://127.0.0.1:{port}{path}"
-        threading.Thread(target=late.serve_forever, daemon=True).start()
-        try:
-            p.xdotool("mousemove", *pane_point(p, 0.5, 0.9))
-            p.xdotool("click", "1")
+        # (the only thing on it that takes the focus) loads it: reached with
+        # Tab after a click into the page, and with Tab alone from the panel.
+        for way in ("click into the page", "tab from the panel"):
+            with self.subTest(way=way):
+                port = free_port()
+                address = f"http://127.0.0.1:{port}/page2"
+                self.fail_at(address)
+                late = ThreadingHTTPServer(("127.0.0.1", port), Handler)
+                late.lock, late.gets, late.reports = threading.Lock(), [], []
+                late.url = lambda path: f"http://127.0.0.1:{port}{path}"
+                threading.Thread(target=late.serve_forever, daemon=True).start()
+                try:
+                    if way == "click into the page":
+                        p.xdotool("mousemove", *pane_point(p, 0.5, 0.9))
+                        p.xdotool("click", "1")
+                        p.xdotool("key", "Tab")
+                    else:
+                        self.tab_into_the_pane()
+                    p.xdotool("key", "Return")
+                    p.wait(lambda: late.gets, timeout=60, what="the retry reaching the server")
+                    self.wait_for_page(PANE_COLOUR, "the page after the retry")
+                finally:
+                    late.shutdown()
+                    late.server_close()
+
+    def tab_into_the_pane(self):
+        """From the address field, Tab alone until the pane's page has the focus."""
+        p = self.p
+        p.xdotool("key", "--clearmodifiers", "ctrl+shift+3")
+        p.wait(lambda: p.script("return document.hasFocus() && document.activeElement.matches('.ab-address')"),
+               what="the address field focused")
+        for _ in range(20):
+            last = p.script("return document.activeElement")
             p.xdotool("key", "Tab")
-            p.xdotool("key", "Return")
-            p.wait(lambda: late.gets, timeout=60, what="the retry reaching the server")
-            self.wait_for_page(PANE_COLOUR, "the page after the retry")
-        finally:
-            late.shutdown()
-            late.server_close()
+            moved = p.wait(lambda: not p.script("return document.hasFocus()") and "pane"
+                           or p.script("return document.activeElement") != last, what="the focus moved on")
+            if moved == "pane":
+                return
+        self.fail("Tab never reached the pane's page")
 
     def test_8b_a_newer_navigation_wins_over_an_older_load_failing_meanwhile(self):
         """The user goes elsewhere while a page is failing: the failure of the

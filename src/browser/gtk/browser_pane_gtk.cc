@@ -124,7 +124,7 @@ void BrowserPaneGtk::focusDocument() {
     ui_.run([&] {
         WebKitWebView* view = requireView();
         GtkOverlay* overlay = mainOverlay_();
-        if (!overlay || !gtk_widget_has_focus(GTK_WIDGET(view))) return;
+        if (!overlay || !gtk_widget_is_focus(GTK_WIDGET(view))) return;
         if (GtkWidget* document = gtk_bin_get_child(GTK_BIN(overlay))) gtk_widget_grab_focus(document);
     });
 }

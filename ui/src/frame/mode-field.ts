@@ -1,6 +1,7 @@
 // The field a mode is opened for: after a mode hotkey, what the user types
 // next goes to the page's editor, the task input or the AI pane's address
 // (a URL or words to search), and a screen reader lands on a control.
+import { browserFocus } from '../bridge/commands';
 import type { Mode } from '../store/records';
 
 const MODE_FIELD: Partial<Record<Mode, string>> = {
@@ -23,6 +24,9 @@ export async function focusModeField(mode: Mode): Promise<void> {
     await nextFrame();
     const field = document.querySelector<HTMLElement>(selector);
     if (field && !field.closest('[inert]')) {
+      // The keyboard may still be in the AI pane's page (or nowhere, the
+      // pane hidden under it): the document's view takes it back first.
+      if (!document.hasFocus()) await browserFocus('document').catch(() => {});
       field.focus({ preventScroll: true });
       return;
     }
