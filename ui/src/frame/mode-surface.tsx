@@ -1,6 +1,8 @@
 // The three mode sections, all mounted; only the current one shows and takes input.
 // Each view's code is a chunk of its own: the frame paints without them, and
-// the current mode's view is the one the content waits for.
+// the current mode's view is the one the content waits for. A view mounts the
+// first time its mode shows and stays while the surface does: a mode never
+// opened costs no page memory, and one left keeps its state.
 import { useRef, useState } from 'preact/hooks';
 import type { Mode } from '../store/records';
 import { deferred, type Deferred } from './deferred';
@@ -39,6 +41,8 @@ export function useModeViewReady(mode: Mode | null): boolean {
 }
 
 export function ModeSurface({ mode }: { mode: Mode }) {
+  const opened = useRef(new Set<Mode>()).current;
+  opened.add(mode);
   return (
     <main class="surface">
       {SECTIONS.map(([section, className]) => {
@@ -51,9 +55,7 @@ export function ModeSurface({ mode }: { mode: Mode }) {
             aria-hidden={!active}
             inert={!active}
           >
-            <ViewBoundary>
-              <View />
-            </ViewBoundary>
+            <ViewBoundary>{opened.has(section) && <View />}</ViewBoundary>
           </section>
         );
       })}
