@@ -303,8 +303,8 @@ describe('the keyboard alone in Chromium', { timeout: 120_000 }, () => {
     await page.close();
   });
 
-  /** Each live region, what puts a notice in it, and the notice; a mode's
-   *  region comes with its view, when the mode first shows. */
+  /** Each live region, what puts a notice in it, and the notice; the TASK
+   *  view's region comes with the view, when its mode first shows. */
   const showMode = (name: string) => (p: Page) => p.getByRole('button', { name, exact: true }).click();
   type Step = (page: Page) => Promise<unknown>;
   const NOTICES: Array<[string, string, string, Step, string, Step?]> = [
@@ -345,11 +345,11 @@ describe('the keyboard alone in Chromium', { timeout: 120_000 }, () => {
       '.ai-view > .live-slot[role="status"]',
       `fake.hold('browser_show'); fake.fail('browser_navigate', 'URL が空です', 1);`,
       async (p) => {
+        await p.getByRole('button', { name: 'AIモード', exact: true }).click();
         await p.locator('.ab-address').fill('x');
         await p.locator('.ab-address').press('Enter');
       },
       'URL が空です',
-      showMode('AIモード'),
     ],
   ];
   it.each(NOTICES)('the %s is said by a live region that was there before it', async (_, region, setup, trigger, text, show) => {

@@ -50,13 +50,14 @@ describe('main document start in Chromium', { timeout: 60_000 }, () => {
 
     await board.release();
     await page.locator('.board-section.is-active .board-view').waitFor();
-    // The other views mount when their mode first shows: the AI code, come with
-    // the task code, makes no view while AI mode has not shown.
+    // The AI view mounts with the surface once its code is there; the TASK view
+    // only when its mode first shows.
     await tasks.release();
     await ai.release();
+    await page.locator('.ai-section .ai-view').waitFor({ state: 'attached' });
+    expect(await page.locator('.tasks-view').count()).toBe(0);
     await page.getByRole('button', { name: 'タスクリスト', exact: true }).click();
     await page.locator('.tasks-section.is-active .tasks-view').waitFor();
-    expect(await page.locator('.ai-view').count()).toBe(0);
     // The cards' code comes when they first open.
     expect([settings.asked(), search.asked()]).toEqual([false, false]);
 
