@@ -20,5 +20,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TESSARINDO_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk")
+# libcurl is loaded at run time, so the shared-library scan does not see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, libcurl4")
 include(CPack)

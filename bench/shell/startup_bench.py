@@ -10,8 +10,11 @@ Everything runs under a private Xvfb; each start gets a fresh home folder
 and session bus. Prints, each as the median over the runs:
   - cold start to first paint of "main" (exec → the window shows more than
     one colour, seen through XDamage),
-  - PSS of the process and all its descendants (the web processes), 4 s after
-    that first paint,
+  - memory of the process and all its descendants (the web processes), 4 s
+    after that first paint: the kernel's PSS, and the PSS counted within the
+    process tree (bench/shell/process_memory.py), which other programs on the
+    machine do not move and which the ratios use; each also per process
+    (program, web, network) and per kind (anon, file, shmem),
   - quick hotkey → quick window mapped (XTest key press → MapNotify),
 and the ratio of the program's figures to the like-for-like floor: two web
 views, the second hidden as the quick window is, both rendered without GPU
@@ -31,6 +34,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
 from display import start_xvfb  # noqa: E402
+from process_memory import KINDS, kernel_split, total, tree_split  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -55,35 +59,6 @@ def build_helpers(work):
     with open(page, "w", encoding="utf-8") as f:
         f.write(PAGE)
     return "file://" + page
-
-
-def descendants(pid):
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
-                children.setdefault(ppid, []).append(int(entry))
-            except (OSError, ValueError, IndexError):
-                pass
-    found, todo = [], [pid]
-    while todo:
-        p = todo.pop()
-        found.append(p)
-        todo.extend(children.get(p, []))
-    return found
-
-
-def pss_kib(pid):
-    total = 0
-    for p in descendants(pid):
-        try:
-            with open(f"/proc/{p}/smaps_rollup") as f:
-                total += sum(int(line.split()[1]) for line in f if line.startswith("Pss:"))
-        except OSError:
-            pass
-    return total
 
 
 class Run:
@@ -123,7 +98,8 @@ class Run:
             raise RuntimeError(f"{command[0]} showed no painted main window within 60 s")
         self.paint_ms = (float(painted[1]) - start) * 1000
         time.sleep(SETTLE_S)
-        self.pss = pss_kib(self.proc.pid)
+        self.kernel = kernel_split(self.proc.pid)
+        self.tree = tree_split(self.proc.pid)
 
     def hotkey_ms(self, xwatch, presses):
         out = subprocess.run([xwatch, "hotkey", "quick", str(presses)], env=self.env, capture_output=True,
@@ -146,20 +122,38 @@ class Run:
         shutil.rmtree(self.home, ignore_errors=True)
 
 
+def median_mib(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) / 1024 if values else float("nan")
+
+
 def report(name, runs):
     paint = statistics.median(r["paint"] for r in runs)
-    pss = statistics.median(r["pss"] for r in runs) / 1024
+    pss = median_mib(total(r["kernel"]) for r in runs)
+    tree = median_mib(total(r["tree"]) if r["tree"] else None for r in runs)
     presses = [ms for r in runs for ms in r["hotkey"]]
     hotkey = statistics.median(presses) if presses else float("nan")
-    print(f"{name:14s} first paint {paint:7.1f} ms   PSS {pss:7.1f} MiB   "
+    print(f"{name:14s} first paint {paint:7.1f} ms   PSS {pss:7.1f} MiB   tree PSS {tree:7.1f} MiB   "
           f"hotkey→mapped {hotkey:6.2f} ms   (starts {len(runs)}, presses {len(presses)})", flush=True)
-    return {"paint": paint, "pss": pss, "hotkey": hotkey}
+    return {"paint": paint, "pss": pss, "tree": tree, "hotkey": hotkey}
+
+
+def report_split(name, runs, key):
+    """Median MiB per process kind and mapping kind of one side."""
+    if not all(r[key] for r in runs):
+        return
+    for kind in sorted({k for r in runs for k in r[key]}, key=lambda k: (k != "program", k)):
+        rows = [r[key].get(kind, dict.fromkeys(KINDS + ("count",), 0)) for r in runs]
+        parts = [f"{k} {median_mib(row[k] for row in rows):6.1f}" for k in KINDS]
+        whole = median_mib(sum(row[k] for k in KINDS) for row in rows)
+        print(f"  {name:14s} {kind:8s} x{max(row['count'] for row in rows)}  {whole:6.1f} MiB = "
+              + "  ".join(parts), flush=True)
 
 
 def one_start(command, display, work, xwatch, presses):
     run = Run(command, display, work, xwatch)
     try:
-        return {"paint": run.paint_ms, "pss": run.pss,
+        return {"paint": run.paint_ms, "kernel": run.kernel, "tree": run.tree,
                 "hotkey": run.hotkey_ms(xwatch, presses) if presses else []}
     finally:
         run.close()
@@ -201,15 +195,22 @@ def main():
         like = report("like-for-like", results["like-for-like"])
         baseline = report("baseline", results["baseline"]) if options.baseline else None
         program = report("tessarindo", results["tessarindo"])
+        for key, title in (("tree", "PSS within each process tree"), ("kernel", "the kernel's PSS")):
+            print(f"{title}, per process, median MiB:")
+            for name in ("like-for-like", "baseline", "tessarindo"):
+                if results[name]:
+                    report_split(name, results[name], key)
         if baseline:
             print(f"baseline ratio first paint {baseline['paint'] / like['paint']:.3f} × and "
-                  f"PSS {baseline['pss'] / like['pss']:.3f} × the like-for-like floor")
+                  f"tree PSS {baseline['tree'] / like['tree']:.3f} × (PSS {baseline['pss'] / like['pss']:.3f} ×) "
+                  f"the like-for-like floor")
         print(f"ratio          first paint {program['paint'] / like['paint']:.3f} × and "
-              f"PSS {program['pss'] / like['pss']:.3f} × the like-for-like floor (two views, the second hidden, "
+              f"tree PSS {program['tree'] / like['tree']:.3f} × (PSS {program['pss'] / like['pss']:.3f} ×) "
+              f"the like-for-like floor (two views, the second hidden, "
               f"software rendering)   hotkey {program['hotkey'] / floor_hotkey['hotkey']:.3f} × floor")
-        print(f"(other floors: first paint {program['paint'] / floor['paint']:.3f} × and PSS "
-              f"{program['pss'] / floor['pss']:.3f} × one view with GPU compositing; first paint "
-              f"{program['paint'] / software['paint']:.3f} × and PSS {program['pss'] / software['pss']:.3f} × "
+        print(f"(other floors: first paint {program['paint'] / floor['paint']:.3f} × and tree PSS "
+              f"{program['tree'] / floor['tree']:.3f} × one view with GPU compositing; first paint "
+              f"{program['paint'] / software['paint']:.3f} × and tree PSS {program['tree'] / software['tree']:.3f} × "
               f"one view without)")
         print("targets        first paint and PSS ≤ 1.10 × the like-for-like floor; hotkey → mapped < 30 ms")
     finally:

@@ -112,7 +112,8 @@ class Search(SharedProgram):
         p.xdotool("type", "--delay", "40", "かいぎ")
         p.wait(lambda: self.names() == ["買い物", "議事録", "かいぎ資料を送る"], what="pages and the task found")
         self.assertEqual(self.texts(".search-page .search-folder"), ["メモ", "仕事"])
-        self.assertEqual(self.texts(".search-page mark"), ["かいぎ", "カイギ"])
+        # The same results match the query typed so far: wait for the marks of the whole query.
+        p.wait(lambda: self.texts(".search-page mark") == ["かいぎ", "カイギ"], what="the whole query marked")
         p.wait(lambda: self.selected() == ["買い物"], what="the first result selected")
         self.key("Down")
         p.wait(lambda: self.selected() == ["議事録"], what="Down selects the next result")

@@ -303,8 +303,11 @@ describe('the keyboard alone in Chromium', { timeout: 120_000 }, () => {
     await page.close();
   });
 
-  /** Each live region, what puts a notice in it, and the notice. */
-  const NOTICES: Array<[string, string, string, (page: Page) => Promise<unknown>, string]> = [
+  /** Each live region, what puts a notice in it, and the notice; the TASK
+   *  view's region comes with the view, when its mode first shows. */
+  const showMode = (name: string) => (p: Page) => p.getByRole('button', { name, exact: true }).click();
+  type Step = (page: Page) => Promise<unknown>;
+  const NOTICES: Array<[string, string, string, Step, string, Step?]> = [
     [
       'storage alert',
       '.storage-alert-region[role="alert"]',
@@ -317,11 +320,11 @@ describe('the keyboard alone in Chromium', { timeout: 120_000 }, () => {
       '.tasks-section .undo-slot[role="status"]',
       '',
       async (p) => {
-        await p.getByRole('button', { name: 'タスクリスト', exact: true }).click();
         await p.getByRole('checkbox', { name: '牛乳を買う' }).focus();
         await p.locator('.task-row', { hasText: '牛乳を買う' }).getByRole('button', { name: '削除' }).click();
       },
       '「牛乳を買う」を削除',
+      showMode('タスクリスト'),
     ],
     [
       'photo notice',
@@ -349,8 +352,9 @@ describe('the keyboard alone in Chromium', { timeout: 120_000 }, () => {
       'URL が空です',
     ],
   ];
-  it.each(NOTICES)('the %s is said by a live region that was there before it', async (_, region, setup, trigger, text) => {
+  it.each(NOTICES)('the %s is said by a live region that was there before it', async (_, region, setup, trigger, text, show) => {
     const page = await open(harness.open({ files: files(), setup }));
+    await show?.(page);
     // Marked before the notice: the notice must land in this very element.
     await page.locator(region).evaluate((el) => {
       el.setAttribute('data-before', el.textContent ?? '');

@@ -31,25 +31,45 @@ describe('main document start in Chromium', { timeout: 60_000 }, () => {
   it('paints the start-up screen without any view code; the content waits for the current view only', async () => {
     const held: Record<string, Held> = {};
     const page = await harness.open({
-      ...KEEP_OPEN,
+      files: KEEP_OPEN,
       beforeLoad: async (p) => {
-        for (const name of ['board-view', 'settings-panel', 'search-card']) held[name] = await holdChunk(p, name);
+        for (const name of ['board-view', 'tasks-view', 'ai-view', 'settings-panel', 'search-card'])
+          held[name] = await holdChunk(p, name);
       },
     });
-    const { 'board-view': board, 'settings-panel': settings, 'search-card': search } = held;
+    const { 'board-view': board, 'tasks-view': tasks, 'ai-view': ai, 'settings-panel': settings } = held;
+    const search = held['search-card'];
 
     await page.locator('.startup-title').waitFor();
-    // Asked for after that paint, while the store loads; the cards' code after the views'.
-    await expect.poll(() => board.asked()).toBe(true);
+    // Asked for after that paint, while the store loads: every view's code, the current one first.
+    await expect.poll(() => [board.asked(), tasks.asked(), ai.asked()]).toEqual([true, true, true]);
     await expect.poll(() => fake(page, (f) => f.callsOf('load_boards').length)).toBe(1);
     await expect.poll(() => page.evaluate(() => performance.getEntriesByName('tessarindo:first-render').length)).toBe(1);
     // Loaded store, board code held: still the start-up screen, never an empty section.
     expect(await page.locator('.title-bar, .board-section').count()).toBe(0);
 
     await board.release();
-    // The content without the settings and search code: they come on their own.
     await page.locator('.board-section.is-active .board-view').waitFor();
-    await expect.poll(() => [settings.asked(), search.asked()]).toEqual([true, true]);
+    // The AI view mounts with the surface once its code is there; the TASK view
+    // only when its mode first shows.
+    await tasks.release();
+    await ai.release();
+    await page.locator('.ai-section .ai-view').waitFor({ state: 'attached' });
+    expect(await page.locator('.tasks-view').count()).toBe(0);
+    await page.getByRole('button', { name: 'タスクリスト', exact: true }).click();
+    await page.locator('.tasks-section.is-active .tasks-view').waitFor();
+    // The cards' code comes when they first open.
+    expect([settings.asked(), search.asked()]).toEqual([false, false]);
+
+    await page.getByRole('button', { name: '設定', exact: true }).click();
+    await expect.poll(() => settings.asked()).toBe(true);
+    await settings.release();
+    await page.locator('.settings-card').waitFor();
+
+    await page.keyboard.press('Control+Shift+KeyF');
+    await expect.poll(() => search.asked()).toBe(true);
+    await search.release();
+    await page.locator('.search-card').waitFor();
     await page.close();
   });
 });

@@ -3,7 +3,7 @@
 // alert and the lock panel or the mode sections with the pen tray.
 import { useEffect, useLayoutEffect, useMemo, useRef } from 'preact/hooks';
 import { outerSize, scaleFactor, setWindowOpacity, setWindowSize } from '../bridge/shell';
-import { loadSearchCard, SearchCard } from '../search/search-host';
+import { SearchCard } from '../search/search-host';
 import { wireSearchKey } from '../search/search-key';
 import { appStore, useApp } from '../store/app';
 import type { Mode } from '../store/records';
@@ -18,7 +18,7 @@ import { PenTray } from './pen-tray';
 import { markStartup } from './startup-marks';
 import { StartupScreen } from './startup-screen';
 import { StorageAlert } from './storage-alert';
-import { loadSettingsPanel, TitleBar } from './title-bar';
+import { TitleBar } from './title-bar';
 import './frame.css';
 
 /** Where the keyboard focus goes when the part that held it was swapped away. */
@@ -99,10 +99,11 @@ export function MainFrame() {
     if (showing) markStartup('content-rendered');
   }, [showing]);
 
-  // Runs after the first paint: the code the start-up screen does not need
-  // is fetched now, while the store loads, the views first.
+  // Runs after the first paint: the views' code is fetched now, while the
+  // store loads, so that a mode switch shows its view at once. The search
+  // and settings cards fetch theirs when first opened.
   useEffect(() => {
-    void loadModeViews(appStore.get().mode).then(() => Promise.all([loadSearchCard(), loadSettingsPanel()]));
+    void loadModeViews(appStore.get().mode);
   }, []);
 
   useEffect(() => {

@@ -1,6 +1,10 @@
 // The three mode sections, all mounted; only the current one shows and takes input.
 // Each view's code is a chunk of its own: the frame paints without them, and
-// the current mode's view is the one the content waits for.
+// the current mode's view is the one the content waits for. The TASK view
+// mounts the first time its mode shows and stays while the surface does: a
+// long task list costs no memory until it is opened. The board and AI views
+// mount with the surface: the AI view's address field is there before the
+// pane's first placement, which opens the page the field holds.
 import { useRef, useState } from 'preact/hooks';
 import type { Mode } from '../store/records';
 import { deferred, type Deferred } from './deferred';
@@ -39,6 +43,8 @@ export function useModeViewReady(mode: Mode | null): boolean {
 }
 
 export function ModeSurface({ mode }: { mode: Mode }) {
+  const opened = useRef(new Set<Mode>(['board', 'ai'])).current;
+  opened.add(mode);
   return (
     <main class="surface">
       {SECTIONS.map(([section, className]) => {
@@ -51,9 +57,7 @@ export function ModeSurface({ mode }: { mode: Mode }) {
             aria-hidden={!active}
             inert={!active}
           >
-            <ViewBoundary>
-              <View />
-            </ViewBoundary>
+            <ViewBoundary>{opened.has(section) && <View />}</ViewBoundary>
           </section>
         );
       })}

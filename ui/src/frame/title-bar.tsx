@@ -8,10 +8,8 @@ import { appStore, useApp } from '../store/app';
 import { deferred } from './deferred';
 import { CollapseIcon, GearIcon, KeepExpandedIcon, LockIcon, PinIcon } from './icons';
 
-/** The settings card's code, a chunk of its own: the first paint does without it. */
+/** The settings card's code, a chunk of its own, fetched when the card is first opened. */
 const SettingsPanel = deferred(() => import('../settings/settings-panel').then((m) => m.SettingsPanel));
-
-export const loadSettingsPanel = SettingsPanel.load;
 
 export interface TitleBarProps {
   locked: boolean;
@@ -64,6 +62,10 @@ export function TitleBar({ locked, onToggleLock, onCollapse }: TitleBarProps) {
   const alwaysOnTop = useApp((s) => s.config.alwaysOnTop === true);
   const autoCollapse = useApp((s) => s.config.autoCollapse === true);
   const [settingsOpen, setSettingsOpen] = useState(false);
+  // Once opened, the card stays mounted while the bar lasts: closing it
+  // keeps what it holds (a hotkey still being recorded).
+  const settingsUsed = useRef(false);
+  if (settingsOpen) settingsUsed.current = true;
   const gear = useRef<HTMLButtonElement>(null);
   useEffect(() => raiseOverlay('settings', settingsOpen), [settingsOpen]);
   // The card goes with the bar (collapse): it covers nothing any more.
@@ -123,7 +125,9 @@ export function TitleBar({ locked, onToggleLock, onCollapse }: TitleBarProps) {
       <TitleButton tooltip="パネルを閉じる" label="パネルを閉じる" onClick={onCollapse}>
         <CollapseIcon />
       </TitleButton>
-      <SettingsPanel.View open={settingsOpen} onClose={() => setSettingsOpen(false)} toggle={gear} />
+      {settingsUsed.current && (
+        <SettingsPanel.View open={settingsOpen} onClose={() => setSettingsOpen(false)} toggle={gear} />
+      )}
     </header>
   );
 }

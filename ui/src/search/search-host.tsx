@@ -9,8 +9,6 @@ import { hostSearch, searchCard } from './search-opener';
 
 const Panel = deferred(() => import('./search-card').then((m) => m.SearchPanel));
 
-export const loadSearchCard = Panel.load;
-
 /** Shows the card while it is open; the frame mounts this with the mode sections. */
 export function SearchCard() {
   const { open, asked } = useSelector(searchCard, (s) => s);

@@ -1,0 +1,43 @@
+// libcurl, loaded the first time a request or an API address needs it
+// rather than when the program starts: linked, it brings its TLS, LDAP, SSH
+// and RTMP libraries into every start (about 4 MiB of the program's memory),
+// while most sessions send no request at all.
+//
+// Only the functions the HTTP client and the address parser call are
+// looked up. Thread-safe: the first caller loads, the others wait for it.
+#pragma once
+#include <curl/curl.h>
+
+namespace ts::ai {
+
+struct CurlLibrary {
+    decltype(&curl_global_init) global_init;
+    decltype(&curl_easy_init) easy_init;
+    decltype(&curl_easy_setopt) easy_setopt;
+    decltype(&curl_easy_getinfo) easy_getinfo;
+    decltype(&curl_easy_strerror) easy_strerror;
+    decltype(&curl_easy_cleanup) easy_cleanup;
+    decltype(&curl_multi_init) multi_init;
+    decltype(&curl_multi_add_handle) multi_add_handle;
+    decltype(&curl_multi_remove_handle) multi_remove_handle;
+    decltype(&curl_multi_perform) multi_perform;
+    decltype(&curl_multi_poll) multi_poll;
+    decltype(&curl_multi_info_read) multi_info_read;
+    decltype(&curl_multi_strerror) multi_strerror;
+    decltype(&curl_multi_cleanup) multi_cleanup;
+    decltype(&curl_slist_append) slist_append;
+    decltype(&curl_slist_free_all) slist_free_all;
+    decltype(&curl_url) url;
+    decltype(&curl_url_set) url_set;
+    decltype(&curl_url_get) url_get;
+    decltype(&curl_url_strerror) url_strerror;
+    decltype(&curl_url_cleanup) url_cleanup;
+    decltype(&curl_free) free;
+};
+
+// The library, loaded and initialised (curl_global_init) on the first call.
+// Throws std::runtime_error naming what is missing when it cannot be
+// loaded; a later call tries again.
+const CurlLibrary& curlLibrary();
+
+}  // namespace ts::ai
