@@ -97,8 +97,16 @@ class WindowLife(unittest.TestCase):
             p.wait(lambda: p.script("return document.hasFocus()"), what="the document focused")
             before = window_pixels(p, "main")[2]
             p.click("button[aria-label='設定']")
-            r = p.find(".settings-card").rect
-            x0, x1, y0, y1 = int(r["x"]), int(r["x"] + r["width"]), int(r["y"]), int(r["y"] + r["height"])
+            # Where the card settles (it slides in), within the window.
+            rects = []
+
+            def settled():
+                rects.append(p.find(".settings-card").rect)
+                return len(rects) > 1 and rects[-1] == rects[-2] and rects[-1]
+            r = p.wait(settled, what="the card settled")
+            width, height = len(before[0]) // 4, len(before)
+            x0, x1 = max(int(r["x"]), 0), min(int(r["x"] + r["width"]), width)
+            y0, y1 = max(int(r["y"]), 0), min(int(r["y"] + r["height"]), height)
 
             def changed_share():
                 now = window_pixels(p, "main")[2]
