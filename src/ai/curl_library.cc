@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -54,14 +53,8 @@ CurlLibrary load() {
 }  // namespace
 
 const CurlLibrary& curlLibrary() {
-    static std::mutex mutex;
-    static CurlLibrary lib{};
-    static bool loaded = false;
-    const std::lock_guard<std::mutex> lock(mutex);
-    if (!loaded) {
-        lib = load();
-        loaded = true;
-    }
+    // A static whose initialiser throws is initialised again on the next call.
+    static const CurlLibrary lib = load();
     return lib;
 }
 

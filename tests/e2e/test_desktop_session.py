@@ -45,18 +45,24 @@ def shot(p, name):
     return path
 
 
+def crop_pixels(png, x, y, w, h, *options):
+    """{(x, y): (red, green, blue)} of the w × h crop at x, y of the image,
+    after any further convert `options` (a resize)."""
+    out = subprocess.run(["convert", png, "-crop", f"{w}x{h}+{x}+{y}", "+repage", *options, "-depth", "8", "txt:-"],
+                         capture_output=True, text=True, check=True, timeout=60).stdout
+    pixels = {}
+    for line in out.splitlines()[1:]:
+        at, value = line.split(":", 1)
+        values = value.split("(", 1)[1].split(")", 1)[0].split(",")
+        pixels[tuple(map(int, at.split(",")))] = tuple(round(float(v)) for v in values[:3])
+    return pixels
+
+
 def corner_colours(png, rect, size=3):
     """The colours of the `size` squares just inside the four corners of rect."""
     x, y, w, h = rect
-    out = subprocess.run(["convert", png, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-depth", "8", "txt:-"],
-                         capture_output=True, text=True, check=True, timeout=60).stdout
-    colours = {}
-    for line in out.splitlines()[1:]:
-        at, value = line.split(":", 1)
-        px, py = map(int, at.split(","))
-        if min(px, w - 1 - px) < size and min(py, h - 1 - py) < size:
-            colours[(px, py)] = tuple(int(float(v)) for v in value.split("(", 1)[1].split(")", 1)[0].split(",")[:3])
-    return colours
+    return {(px, py): c for (px, py), c in crop_pixels(png, x, y, w, h).items()
+            if min(px, w - 1 - px) < size and min(py, h - 1 - py) < size}
 
 
 def off_backdrop(colours, tolerance=1):
@@ -66,10 +72,7 @@ def off_backdrop(colours, tolerance=1):
 
 def mean_colour(png, x, y, size=6):
     """The mean (red, green, blue) of a `size` square at x, y of the image."""
-    out = subprocess.run(["convert", png, "-crop", f"{size}x{size}+{x}+{y}", "+repage", "-resize", "1x1!",
-                          "-depth", "8", "txt:-"], capture_output=True, text=True, check=True, timeout=60).stdout
-    values = out.splitlines()[1].split("(", 1)[1].split(")", 1)[0].split(",")
-    return tuple(round(float(v)) for v in values[:3])
+    return crop_pixels(png, x, y, size, size, "-resize", "1x1!")[(0, 0)]
 
 
 class DesktopSession(unittest.TestCase):
