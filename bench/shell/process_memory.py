@@ -99,8 +99,9 @@ def _mapping_kind(name, shared):
     return "shmem"
 
 
-def _resident_pages(pid):
-    """(page frame, mapping kind) of each resident page of pid."""
+def _resident_pages(pid, label=None):
+    """(page frame, label) of each resident page of pid; the label is the
+    mapping kind, or label(name, kind) when given."""
     pages = []
     with open(f"/proc/{pid}/pagemap", "rb", buffering=0) as pagemap:
         for first, count, name in _mappings(pid):
@@ -114,7 +115,8 @@ def _resident_pages(pid):
                     continue
                 for entry in array.array("Q", raw):
                     if entry & _PRESENT:
-                        pages.append((entry & _PFN, _mapping_kind(name, bool(entry & _FILE_OR_SHARED))))
+                        kind = _mapping_kind(name, bool(entry & _FILE_OR_SHARED))
+                        pages.append((entry & _PFN, label(name, kind) if label else kind))
     return pages
 
 
@@ -137,6 +139,32 @@ def tree_split(root):
             values[kind] += 4.0 / maps[frame]
         _add(split, process_kind(pid, root), values)
     return split
+
+
+def tree_by_mapping(root):
+    """KiB of the tree's distinct pages per mapping: a file's pages under its
+    path, a library's private (relocated) pages and anonymous memory under the
+    process kind. Each page counts once, so the values add up to the tree's
+    total; None when the page frames cannot be read."""
+    owners = {}
+    for pid in descendants(root):
+        kind = process_kind(pid, root)
+
+        def label(name, mapping, kind=kind):
+            if mapping == "file":
+                return name
+            if mapping == "anon" and name.startswith("/"):
+                return f"[{kind}] private {os.path.basename(name)}"
+            return f"[{kind}] {name or mapping}"
+
+        try:
+            for frame, where in _resident_pages(pid, label):
+                owners.setdefault(frame, where)
+        except OSError:
+            continue
+    if 0 in owners:
+        return None
+    return {where: pages * 4 for where, pages in collections.Counter(owners.values()).items()}
 
 
 def total(split):

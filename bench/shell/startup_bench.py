@@ -21,7 +21,9 @@ views, the second hidden as the quick window is, both rendered without GPU
 compositing, as the program's views are. That ratio is the headline; the
 other floors (one view with GPU compositing, one view without) are printed
 for comparison. With --baseline, another build of the program is started in
-the same alternation, so a before/after pair comes from one run.
+the same alternation, so a before/after pair comes from one run. With
+--mappings ROWS, the rows (libraries, font files, heaps) where the program's
+tree differs most from the like-for-like floor's are printed too.
 """
 import argparse
 import os
@@ -34,7 +36,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
 from display import start_xvfb  # noqa: E402
-from process_memory import KINDS, kernel_split, total, tree_split  # noqa: E402
+from process_memory import KINDS, kernel_split, total, tree_by_mapping, tree_split  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -100,6 +102,7 @@ class Run:
         time.sleep(SETTLE_S)
         self.kernel = kernel_split(self.proc.pid)
         self.tree = tree_split(self.proc.pid)
+        self.mappings = tree_by_mapping(self.proc.pid)
 
     def hotkey_ms(self, xwatch, presses):
         out = subprocess.run([xwatch, "hotkey", "quick", str(presses)], env=self.env, capture_output=True,
@@ -150,10 +153,28 @@ def report_split(name, runs, key):
               + "  ".join(parts), flush=True)
 
 
+def report_mappings(floor_runs, program_runs, rows):
+    """The mappings whose share of the tree differs most between the floor
+    and the program, median MiB over the starts."""
+    def medians(runs):
+        runs = [r["mappings"] for r in runs if r["mappings"]]
+        names = {name for r in runs for name in r}
+        return {name: statistics.median(r.get(name, 0) for r in runs) / 1024 for name in names}
+
+    floor, program = medians(floor_runs), medians(program_runs)
+    if not floor or not program:
+        return
+    print("where the tree's pages differ from the like-for-like floor, median MiB (each page once):")
+    names = sorted(set(floor) | set(program), key=lambda n: -abs(program.get(n, 0) - floor.get(n, 0)))
+    for name in names[:rows]:
+        print(f"  {program.get(name, 0) - floor.get(name, 0):+6.1f}   floor {floor.get(name, 0):6.1f}   "
+              f"program {program.get(name, 0):6.1f}   {name}", flush=True)
+
+
 def one_start(command, display, work, xwatch, presses):
     run = Run(command, display, work, xwatch)
     try:
-        return {"paint": run.paint_ms, "kernel": run.kernel, "tree": run.tree,
+        return {"paint": run.paint_ms, "kernel": run.kernel, "tree": run.tree, "mappings": run.mappings,
                 "hotkey": run.hotkey_ms(xwatch, presses) if presses else []}
     finally:
         run.close()
@@ -166,6 +187,9 @@ def main():
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--presses", type=int, default=5, help="hotkey presses per run")
     parser.add_argument("--baseline", help="another build of the program, measured alongside")
+    parser.add_argument("--mappings", type=int, default=0, metavar="ROWS",
+                        help="also print the ROWS mappings (libraries, fonts, heaps) whose share of the "
+                             "tree differs most from the like-for-like floor")
     options = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="ts-bench-")
@@ -200,6 +224,8 @@ def main():
             for name in ("like-for-like", "baseline", "tessarindo"):
                 if results[name]:
                     report_split(name, results[name], key)
+        if options.mappings:
+            report_mappings(results["like-for-like"], results["tessarindo"], options.mappings)
         if baseline:
             print(f"baseline ratio first paint {baseline['paint'] / like['paint']:.3f} × and "
                   f"tree PSS {baseline['tree'] / like['tree']:.3f} × (PSS {baseline['pss'] / like['pss']:.3f} ×) "
