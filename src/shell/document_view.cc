@@ -59,8 +59,8 @@ WebKitSettings* documentSettings() {
 }  // namespace
 
 DocumentView::DocumentView(WebKitWebContext* context, DocumentView* related, std::string label, Dispatch dispatch,
-                           bool automated)
-    : label_(std::move(label)), dispatch_(std::move(dispatch)) {
+                           DesktopNotifier& notifier, bool automated)
+    : label_(std::move(label)), dispatch_(std::move(dispatch)), notifier_(notifier) {
     const std::string& origin = documentOrigin().origin;
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     WebKitUserScript* page =
@@ -99,6 +99,7 @@ DocumentView::DocumentView(WebKitWebContext* context, DocumentView* related, std
     g_signal_connect(view_, "load-changed", G_CALLBACK(&DocumentView::onLoadChanged), this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&DocumentView::onProcessTerminated), this);
     g_signal_connect(view_, "context-menu", G_CALLBACK(&DocumentView::onContextMenu), this);
+    g_signal_connect(view_, "show-notification", G_CALLBACK(&DocumentView::onShowNotification), this);
 }
 
 void DocumentView::load(std::function<void()> finished) {
@@ -176,6 +177,16 @@ void DocumentView::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer
 void DocumentView::onProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
     // A crashed page would leave an empty window for the rest of the run.
     if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) static_cast<DocumentView*>(data)->load();
+}
+
+gboolean DocumentView::onShowNotification(WebKitWebView*, WebKitNotification* notification, gpointer data) {
+    auto* self = static_cast<DocumentView*>(data);
+    if (self->showsOwnDocument()) {
+        const char* title = webkit_notification_get_title(notification);
+        const char* body = webkit_notification_get_body(notification);
+        self->notifier_.show(title ? title : "", body ? body : "");
+    }
+    return TRUE;  // never the engine's own
 }
 
 gboolean DocumentView::onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent* event, WebKitHitTestResult*,

@@ -6,6 +6,10 @@
 // The view refuses every other page: navigations away from the document and
 // new windows are ignored, calls from any other origin are answered with a
 // refusal, and desktop notifications are granted to the document alone.
+// Those notifications go to the desktop through the program's own notifier,
+// not the engine's, which asks the desktop's service for its capabilities
+// with a time-out of a few milliseconds and, missing it once, shows none
+// until the program restarts.
 //
 // Threading: UI thread only.
 #pragma once
@@ -17,6 +21,7 @@
 
 #include "core/command_registry.h"
 #include "core/json.h"
+#include "platform/desktop_notifier.h"
 
 namespace ts::shell {
 
@@ -33,7 +38,7 @@ public:
     // it as a view a WebDriver session may drive (the context must allow
     // automation).
     DocumentView(WebKitWebContext* context, DocumentView* related, std::string label, Dispatch dispatch,
-                 bool automated = false);
+                 DesktopNotifier& notifier, bool automated = false);
     DocumentView(const DocumentView&) = delete;
     DocumentView& operator=(const DocumentView&) = delete;
 
@@ -63,11 +68,13 @@ private:
     static void onLoadChanged(WebKitWebView*, WebKitLoadEvent, gpointer self);
     static void onProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
     static gboolean onContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer);
+    static gboolean onShowNotification(WebKitWebView*, WebKitNotification*, gpointer self);
 
     bool showsOwnDocument() const;
 
     std::string label_;
     Dispatch dispatch_;
+    DesktopNotifier& notifier_;
     WebKitWebView* view_ = nullptr;
     std::set<std::string> listening_;
     std::function<void()> finished_;

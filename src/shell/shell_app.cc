@@ -21,6 +21,7 @@
 #include "core/command_registry.h"
 #include "platform/app_icon.h"
 #include "platform/linux/appindicator_tray.h"
+#include "platform/linux/fdo_notifier.h"
 #include "platform/linux/gio_folder_opener.h"
 #include "platform/linux/gio_file_watcher.h"
 #include "platform/linux/gio_uri_launcher.h"
@@ -283,7 +284,7 @@ private:
                                          Responder respond) { bridge_->dispatch(from, cmd, args, std::move(respond)); };
         DocumentView* first = nullptr;
         for (const WindowSpec* spec : {&mainWindowSpec(), &quickWindowSpec()}) {
-            auto view = std::make_unique<DocumentView>(context_, first, spec->label, dispatch, automation_);
+            auto view = std::make_unique<DocumentView>(context_, first, spec->label, dispatch, notifier_, automation_);
             if (!first) first = view.get();
             std::optional<WindowGeometry> saved;
             if (auto it = savedStates_.find(spec->label); it != savedStates_.end()) saved = it->second;
@@ -342,6 +343,7 @@ private:
     std::string reach_ = "everywhere";
 
     WorkerPool pool_;
+    FdoNotifier notifier_;  // outlives the views that use it
     WindowSet windows_;
     std::unique_ptr<MainThreadQueue> queue_;
     std::unique_ptr<EventBroadcaster> events_;

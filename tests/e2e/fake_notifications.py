@@ -3,13 +3,15 @@
 Owns org.freedesktop.Notifications on the session bus named by
 DBUS_SESSION_BUS_ADDRESS and prints one JSON line per Notify call
 ({"app_name", "summary", "body"}) on standard output. Prints "ready" once
-the name is owned. Runs until terminated.
+the name is owned. Runs until terminated. Answers GetCapabilities with the
+capabilities given as its second argument (comma-separated; "body" when
+none) after the delay given as its first (seconds), as a busy desktop may.
 
-    NotificationServer(env) as a context manager starts it as a child
-    process; .shown is the list of notifications seen so far.
+    NotificationServer(env, capabilities_delay=0.0, capabilities=("body",))
+    as a context manager starts it as a child process; .shown is the list of
+    notifications seen so far.
 """
 import json
-import os
 import subprocess
 import sys
 import threading
@@ -37,7 +39,7 @@ INTERFACE_XML = """
 """
 
 
-def serve():
+def serve(capabilities_delay, capabilities):
     import gi
     gi.require_version("Gio", "2.0")
     from gi.repository import Gio, GLib
@@ -46,7 +48,10 @@ def serve():
 
     def on_call(connection, sender, path, interface, method, params, invocation):
         if method == "GetCapabilities":
-            invocation.return_value(GLib.Variant("(as)", (["body"],)))
+            def answer():
+                invocation.return_value(GLib.Variant("(as)", (capabilities,)))
+                return GLib.SOURCE_REMOVE
+            GLib.timeout_add(int(capabilities_delay * 1000), answer)
         elif method == "GetServerInformation":
             invocation.return_value(GLib.Variant("(ssss)", ("fake", "tests", "1", "1.2")))
         elif method == "Notify":
@@ -70,25 +75,16 @@ def serve():
     loop.run()
 
 
-def _promptly():
-    """The web engine asks the service for its capabilities with a 20 ms
-    time-out and gives up on notifications for good when that passes; on a
-    busy test machine the stand-in answers ahead of other work if it may."""
-    try:
-        os.setpriority(os.PRIO_PROCESS, 0, -10)
-    except PermissionError:
-        pass
-
-
 class NotificationServer:
-    def __init__(self, env):
+    def __init__(self, env, capabilities_delay=0.0, capabilities=("body",)):
         self.env = env
+        self.delay = capabilities_delay
+        self.capabilities = capabilities
         self.shown = []
 
     def __enter__(self):
-        self.proc = subprocess.Popen(["/usr/bin/python3", __file__], env=self.env, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True, encoding="utf-8",
-                                     preexec_fn=_promptly)
+        self.proc = subprocess.Popen(["/usr/bin/python3", __file__, str(self.delay), ",".join(self.capabilities)], env=self.env,
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, encoding="utf-8")
         if self.proc.stdout.readline().strip() != "ready":
             self.proc.kill()
             raise RuntimeError("the fake notification service did not start")
@@ -105,4 +101,5 @@ class NotificationServer:
 
 
 if __name__ == "__main__":
-    sys.exit(serve())
+    sys.exit(serve(float(sys.argv[1]) if len(sys.argv) > 1 else 0.0,
+                   sys.argv[2].split(",") if len(sys.argv) > 2 else ["body"]))

@@ -58,17 +58,20 @@ class Tasks(unittest.TestCase):
 
     def test_reminder_reaches_the_notification_service(self):
         p = self.start()
-        with NotificationServer(p.env) as service:
+        # The desktop's service answers its capabilities late, as a busy session's may: the
+        # reminder still arrives. It reads markup, as GNOME Shell's does: the title shows as written.
+        with NotificationServer(p.env, capabilities_delay=0.5, capabilities=("body", "body-markup")) as service:
             # Due on the first whole minute at least 30 s ahead, added through the input line.
             soon = datetime.datetime.now() + datetime.timedelta(seconds=30)
             at = soon.replace(second=0, microsecond=0) + datetime.timedelta(minutes=1)
             day = "今日" if at.date() == datetime.date.today() else "明日"
-            p.find(INPUT).type(f"{day}{at:%H:%M} 歯医者の予約\ue007")
+            p.find(INPUT).type(f"{day}{at:%H:%M} 歯医者の予約 <2F> & 受付\ue007")
             wait_stored_tasks(p, lambda t: len(t) == 1 and t[0]["dueTime"] == f"{at:%H:%M}", "the timed task stored")
             seconds = (at - datetime.datetime.now()).total_seconds()
             shown = p.wait(lambda: service.shown, timeout=seconds + 60, interval=0.5,
                            what="a notification on the session bus")
-            self.assertEqual([(n["summary"], n["body"]) for n in shown], [("タスクの時間です", "歯医者の予約")])
+            self.assertEqual([(n["summary"], n["body"]) for n in shown],
+                             [("タスクの時間です", "歯医者の予約 &lt;2F&gt; &amp; 受付")])
             self.assertGreaterEqual(datetime.datetime.now(), at)
 
 
