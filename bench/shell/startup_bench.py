@@ -66,7 +66,8 @@ def build_helpers(work):
 class Run:
     """One cold start in a fresh home folder and session bus."""
 
-    def __init__(self, command, display, work, xwatch):
+    def __init__(self, command, display, work, xwatch, mappings=False):
+        self.mappings_wanted = mappings
         self.home = tempfile.mkdtemp(prefix="home-", dir=work)
         self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
@@ -102,7 +103,7 @@ class Run:
         time.sleep(SETTLE_S)
         self.kernel = kernel_split(self.proc.pid)
         self.tree = tree_split(self.proc.pid)
-        self.mappings = tree_by_mapping(self.proc.pid)
+        self.mappings = tree_by_mapping(self.proc.pid) if self.mappings_wanted else None
 
     def hotkey_ms(self, xwatch, presses):
         out = subprocess.run([xwatch, "hotkey", "quick", str(presses)], env=self.env, capture_output=True,
@@ -171,8 +172,8 @@ def report_mappings(floor_runs, program_runs, rows):
               f"program {program.get(name, 0):6.1f}   {name}", flush=True)
 
 
-def one_start(command, display, work, xwatch, presses):
-    run = Run(command, display, work, xwatch)
+def one_start(command, display, work, xwatch, presses, mappings=False):
+    run = Run(command, display, work, xwatch, mappings)
     try:
         return {"paint": run.paint_ms, "kernel": run.kernel, "tree": run.tree, "mappings": run.mappings,
                 "hotkey": run.hotkey_ms(xwatch, presses) if presses else []}
@@ -208,11 +209,12 @@ def main():
                 results["baseline"].append(one_start([options.baseline], display, work, xwatch, options.presses))
             results["floor"].append(one_start([floor_bin, page], display, work, xwatch, 0))
             results["floor software"].append(one_start([floor_bin, page, "--software"], display, work, xwatch, 0))
-            results["tessarindo"].append(one_start([options.program], display, work, xwatch, options.presses))
+            results["tessarindo"].append(one_start([options.program], display, work, xwatch, options.presses,
+                                                   bool(options.mappings)))
             results["floor+hotkey"].append(one_start([floor_bin, page, "--hotkey"], display, work, xwatch,
                                                      options.presses))
             results["like-for-like"].append(one_start([floor_bin, page, "--hotkey", "--software"], display, work,
-                                                      xwatch, 0))
+                                                      xwatch, 0, bool(options.mappings)))
         floor = report("floor", results["floor"])
         floor_hotkey = report("floor+hotkey", results["floor+hotkey"])
         software = report("floor software", results["floor software"])

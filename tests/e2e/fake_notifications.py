@@ -83,8 +83,9 @@ class NotificationServer:
         self.shown = []
 
     def __enter__(self):
-        self.proc = subprocess.Popen(["/usr/bin/python3", __file__, str(self.delay), ",".join(self.capabilities)], env=self.env,
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, encoding="utf-8")
+        self.proc = subprocess.Popen(["/usr/bin/python3", __file__, str(self.delay), ",".join(self.capabilities)],
+                                     env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                     encoding="utf-8")
         if self.proc.stdout.readline().strip() != "ready":
             self.proc.kill()
             raise RuntimeError("the fake notification service did not start")

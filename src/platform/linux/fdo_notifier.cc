@@ -14,7 +14,7 @@ constexpr const char* kPath = "/org/freedesktop/Notifications";
 constexpr const char* kInterface = "org.freedesktop.Notifications";
 
 void report(const char* what, GError* error) {
-    std::cerr << "tessarindo: " << what << ": " << (error ? error->message : "no session bus") << std::endl;
+    std::cerr << g_get_prgname() << ": " << what << ": " << (error ? error->message : "no session bus") << std::endl;
 }
 
 void onNotified(GObject* source, GAsyncResult* result, gpointer) {
@@ -37,7 +37,7 @@ FdoNotifier::~FdoNotifier() {
 }
 
 void FdoNotifier::show(const std::string& title, const std::string& body) {
-    if (markup_) {
+    if (markup_.has_value()) {
         send(title, body);
         return;
     }
@@ -95,9 +95,10 @@ void FdoNotifier::send(const std::string& title, const std::string& body) {
     const std::string icon = appIconPath().string();
     GVariantBuilder hints;
     g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string("tessarindo"));
+    // The names the program gave itself at start: its launcher entry is named after it.
+    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(g_get_prgname()));
     g_dbus_connection_call(bus_, kService, kPath, kInterface, "Notify",
-                           g_variant_new("(susssasa{sv}i)", "Tessarindo", 0u, icon.c_str(), title.c_str(),
+                           g_variant_new("(susssasa{sv}i)", g_get_application_name(), 0u, icon.c_str(), title.c_str(),
                                          escaped.get(), nullptr, &hints, -1),
                            G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, cancel_, &onNotified, nullptr);
 }
